@@ -1,0 +1,22 @@
+// Every control value passes through the shared records intValue and
+// stringValue, as the host expects; these are the only places that fill them.
+#pragma once
+
+#include "state/viewer_state.h"
+
+int getControlInt(LWControl* control, int attribute);
+void setControlInt(LWControl* control, int attribute, int value);
+void setControlPointer(LWControl* control, int attribute, void* pointer);
+void getControlText(LWControl* control, char* buffer, int bufferLength);
+void setControlText(LWControl* control, const char* text, int bufferLength);
+
+inline int getControlValue(LWControl* control) { return getControlInt(control, kAttrValue); }
+inline void setControlValue(LWControl* control, int value) {
+  setControlInt(control, kAttrValue, value);
+}
+
+// The host carries functions in a value's pointer member.
+template <typename Function>
+void* functionAddress(Function* function) {
+  return reinterpret_cast<void*>(function);
+}

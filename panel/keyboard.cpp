@@ -1,0 +1,3 @@
+#include "panel/keyboard.h"
+
+void onKey(LWPanel*, void*, int) {}

@@ -1,0 +1,3 @@
+#include "panel/panel_layout.h"
+
+void buildPanel() {}

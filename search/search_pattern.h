@@ -1,0 +1,14 @@
+// The search pattern built from the search field's text.
+#pragma once
+
+#include "host/panel.h"
+
+void onSearch(LWControl* control, void* userData);
+
+// Hex digit pairs into searchPattern; '/' takes the next character literally.
+// Returns the number of complete bytes.
+int parseHexText(const char* text);
+
+// Numbers of the given type into searchPattern, reversed per element for
+// Motorola order. Returns the pattern length in bytes.
+int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteOrder);

@@ -1,0 +1,132 @@
+// The one record that holds everything the viewer knows. It lives as long as
+// the module is loaded, so the choices of one activation start the next.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "host/files.h"
+#include "host/messages.h"
+#include "host/panel.h"
+#include "host/raster.h"
+
+enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
+enum ByteOrder { kIntel = 0, kMotorola = 1 };
+enum SearchMode { kSearchText = 0, kSearchTextHex = 1, kSearchCurrent = 2 };
+enum JumpMode { kJumpAbsolute = 0, kJumpForward = 1, kJumpBackward = 2 };
+enum PrintRange { kPrintPage = 0, kPrintFile = 1 };
+enum PrintMode { kPrintWrite = 0, kPrintAppend = 1 };
+enum PrintColumns { kPrintPosition = 1, kPrintBuffer = 2, kPrintPrintable = 4 };
+enum DisplayFormat {
+  kFormatHex = 0,
+  kFormatWord = 1,
+  kFormatLong = 2,
+  kFormatFloat = 3,
+  kFormatDouble = 4,
+  kFormatUnsignedWord = 5,
+  kFormatUnsignedLong = 6
+};
+
+constexpr int kRowsPerPage = 32;
+constexpr int kMaxColumns = 16;
+constexpr int kMaxPageSize = kMaxColumns * kRowsPerPage;
+constexpr int kNameLength = 256;
+constexpr int kPatternLength = 64;
+constexpr int kLineLength = 64;
+
+// The offsets column holds ten digits, so no larger file can be shown.
+constexpr int64_t kLargestViewableFile = 9999999999;
+
+// Bytes per element, indexed by DisplayFormat; the first five serve DataType too.
+constexpr int ElementSizeTable[7] = {1, 2, 4, 4, 8, 2, 4};
+
+struct ViewerState {
+  // File and names
+  char fileName[kNameLength];
+  char requestName[kNameLength];
+  char requestPath[kNameLength];
+  FILE* file;
+  int64_t fileSize;
+
+  // Paging
+  int64_t position;
+  int columns;
+  int pageSize;
+  int sliderDragging;
+
+  // Interpretation
+  int dataType;
+  int unsignedInts;
+  int byteOrder;
+  int hostByteOrder;
+
+  // Search
+  int searchMode;
+  unsigned char searchPattern[kPatternLength];
+  unsigned char scanWindow[1024];
+
+  // Print settings
+  int printRange;
+  int printMode;
+  int printColumns;
+  char comment[kNameLength];
+  char outputPath[kNameLength];
+
+  // Buffers
+  unsigned char pageBuffer[kMaxPageSize];
+  char valueLine[kLineLength];
+  char textLine[17];
+  alignas(double) unsigned char elementScratch[8];
+  char printLine[kLineLength];
+
+  // Host services and handles, renewed at every activation
+  LWPanelFuncs* panelFuncs;
+  LWRasterFuncs* rasterFuncs;
+  LWMessageFuncs* messageFuncs;
+  LWFileReqFunc* fileRequest;
+  LWPanel* panel;
+  LWRaster* glyphRasters[3];
+  LWRaster* iconRaster;
+  LWValue intValue;
+  LWValue stringValue;
+  LWPanControlDesc controlDesc;
+
+  // Controls
+  LWControl* dumpCanvas;
+  LWControl* fileNameField;
+  LWControl* dateInfo;
+  LWControl* sizeInfo;
+  LWControl* typePopup;
+  LWControl* unsignedToggle;
+  LWControl* byteOrderPopup;
+  LWControl* columnsSlider;
+  LWControl* jumpField;
+  LWControl* jumpModePopup;
+  LWControl* searchField;
+  LWControl* searchModePopup;
+  LWControl* searchButton;
+  LWControl* modInfo;
+  LWControl* scrollSlider;
+  LWControl* iconCanvas;
+  LWControl* newButton;
+};
+
+extern ViewerState viewer;
+
+// The values every field holds when the module is loaded.
+ViewerState initialViewerState();
+
+extern const char* const typeItems[];
+extern const char* const byteOrderItems[];
+extern const char* const jumpModeItems[];
+extern const char* const searchModeItems[];
+
+// Word and Long read as unsigned when the toggle is on; the other types ignore it.
+inline int displayFormat(int dataType, int unsignedInts) {
+  return unsignedInts && (dataType == kWord || dataType == kLong) ? dataType + 4 : dataType;
+}
+
+inline int currentDisplayFormat() { return displayFormat(viewer.dataType, viewer.unsignedInts); }
+
+// Values are reversed per element when the file's order is not the host's.
+inline bool rowsNeedSwap() { return viewer.byteOrder != viewer.hostByteOrder; }
