@@ -1,5 +1,67 @@
 #include "panel/file_selection.h"
 
-void requestFile(LWControl*, void*) {}
-void openSelectedFile(LWControl*, void*) {}
-void requestFileHook(LWPanel*, void*) {}
+#include <cstdio>
+#include <cstring>
+
+#include "panel/control_values.h"
+#include "state/viewed_file.h"
+#include "state/viewer_state.h"
+
+// The first requester after loading starts in the host's content folder.
+static void seedRequestFolder() {
+  auto* directoryInfo =
+      reinterpret_cast<LWDirInfoFunc*>(viewer.panelFuncs->globalFun(kDirectoryInfoService, 0));
+  if (!directoryInfo) return;
+  const char* folder = directoryInfo("Content");
+  if (!folder) return;
+  std::snprintf(viewer.requestPath, sizeof viewer.requestPath, "%s", folder);
+}
+
+void requestFile(LWControl*, void*) {
+  if (viewer.fileName[0] == '\0') seedRequestFolder();
+  int result = viewer.fileRequest("View", viewer.requestName, viewer.requestPath, viewer.fileName,
+                                  kNameLength);
+  if (result < 0) return;
+  setControlText(viewer.fileNameField, viewer.fileName, kNameLength);
+  openSelectedFile(viewer.fileNameField, nullptr);
+}
+
+void requestFileHook(LWPanel*, void*) { requestFile(viewer.newButton, nullptr); }
+
+static void refuseFile(const char* why) { viewer.messageFuncs->error(why, viewer.fileName); }
+
+static void showFileFacts(const FileFacts& facts) {
+  char size[24];
+  std::snprintf(size, sizeof size, "%lld", static_cast<long long>(facts.size));
+  setControlText(viewer.sizeInfo, size, sizeof size);
+  char date[24];
+  formatFileDate(facts.modified, date, sizeof date);
+  setControlText(viewer.dateInfo, date, static_cast<int>(std::strlen(date)));
+}
+
+void openSelectedFile(LWControl* control, void*) {
+  getControlText(control, viewer.fileName, kNameLength);
+  if (viewer.fileName[0] == '\0') return;
+  if (viewer.file) {
+    std::fclose(viewer.file);
+    viewer.file = nullptr;
+  }
+  FileFacts facts;
+  FILE* file = openViewedFile(viewer.fileName, &facts);
+  if (!file) {
+    refuseFile("Couldn't open");
+    return;
+  }
+  // Beyond ten digits the offsets column could no longer tell rows apart.
+  if (facts.size > kLargestViewableFile) {
+    std::fclose(file);
+    refuseFile("File too large to view");
+    return;
+  }
+  viewer.file = file;
+  viewer.fileSize = facts.size;
+  viewer.position = 0;
+  if (!viewer.sliderDragging) setControlValue(viewer.scrollSlider, 0);
+  showFileFacts(facts);
+  viewer.dumpCanvas->draw(viewer.dumpCanvas, kDrawModeFull);
+}

@@ -1,3 +1,166 @@
 #include "panel/panel_layout.h"
 
-void buildPanel() {}
+#include "panel/control_events.h"
+#include "panel/control_values.h"
+#include "panel/file_selection.h"
+#include "render/glyphs.h"
+#include "render/page_drawing.h"
+#include "search/search_pattern.h"
+#include "state/navigation.h"
+#include "state/viewer_state.h"
+
+namespace {
+
+struct ControlRecipe {
+  LWControl* ViewerState::*field;
+  const char* kindName;
+  int kind;
+  const char* const* items;
+  int first;   // width for every kind
+  int second;  // height of an area, minimum of a range
+  int third;   // maximum of a range
+  const char* label;
+};
+
+const ControlRecipe kControls[] = {
+    {&ViewerState::fileNameField, "EditControl", kDescString, nullptr, 58, 0, 0, ""},
+    {&ViewerState::dumpCanvas, "CanvasControl", kDescArea, nullptr, 474, 390, 0, ""},
+    {&ViewerState::dateInfo, "InfoControl", kDescString, nullptr, 21, 0, 0, ""},
+    {&ViewerState::typePopup, "PopupControl", kDescChoice, typeItems, 76, 0, 0, ""},
+    {&ViewerState::unsignedToggle, "BoolControl", kDescBool, nullptr, 0, 0, 0, "Unsigned"},
+    {&ViewerState::byteOrderPopup, "PopupControl", kDescChoice, byteOrderItems, 76, 0, 0, ""},
+    {&ViewerState::columnsSlider, "MiniSliderControl", kDescRange, nullptr, 4, 1, 16, ""},
+    {&ViewerState::jumpField, "EditControl", kDescString, nullptr, 12, 0, 0, "Jump"},
+    {&ViewerState::searchButton, "ButtonControl", kDescArea, nullptr, 56, 0, 0, "Search"},
+    {&ViewerState::modInfo, "InfoControl", kDescString, nullptr, 4, 0, 0, "Mod"},
+    {&ViewerState::scrollSlider, "VSlideControl", kDescRange, nullptr, 390, 0, 1000, ""},
+    {&ViewerState::sizeInfo, "InfoControl", kDescString, nullptr, 12, 0, 0, ""},
+    {&ViewerState::jumpModePopup, "PopupControl", kDescChoice, jumpModeItems, 80, 0, 0, ""},
+    {&ViewerState::searchField, "EditControl", kDescString, nullptr, 24, 0, 0, ""},
+    {&ViewerState::searchModePopup, "PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""},
+    {&ViewerState::iconCanvas, "CanvasControl", kDescArea, nullptr, 32, 32, 0, ""},
+    {&ViewerState::newButton, "ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"},
+};
+
+// Only the words a kind uses are written; the rest keep what the last control left.
+void describeControl(const ControlRecipe& recipe) {
+  LWPanControlDesc& desc = viewer.controlDesc;
+  desc.kind = recipe.kind;
+  switch (recipe.kind) {
+    case kDescString:
+      desc.string.width = recipe.first;
+      break;
+    case kDescChoice:
+      desc.choice.items = recipe.items;
+      desc.choice.width = recipe.first;
+      break;
+    case kDescRange:
+      desc.range.width = recipe.first;
+      desc.range.minimum = recipe.second;
+      desc.range.maximum = recipe.third;
+      break;
+    case kDescArea:
+      desc.area.width = recipe.first;
+      desc.area.height = recipe.second;
+      break;
+    default:
+      break;
+  }
+}
+
+void createControls() {
+  for (const ControlRecipe& recipe : kControls) {
+    describeControl(recipe);
+    viewer.*recipe.field = viewer.panelFuncs->addControl(viewer.panel, recipe.kindName,
+                                                         &viewer.controlDesc, recipe.label);
+  }
+}
+
+int xOf(LWControl* control) { return getControlInt(control, kAttrX); }
+int yOf(LWControl* control) { return getControlInt(control, kAttrY); }
+int widthOf(LWControl* control) { return getControlInt(control, kAttrWidth); }
+int heightOf(LWControl* control) { return getControlInt(control, kAttrHeight); }
+int rightOf(LWControl* control) { return xOf(control) + widthOf(control); }
+
+void moveControl(LWControl* control, int x, int y) {
+  setControlInt(control, kAttrX, x);
+  setControlInt(control, kAttrY, y);
+}
+
+// Three rows around the canvas, starting from where the host put the
+// file-name field and the canvas.
+void placeControls() {
+  const int top = yOf(viewer.fileNameField);
+  const int canvasX = xOf(viewer.dumpCanvas);
+  const int canvasY = yOf(viewer.dumpCanvas) + heightOf(viewer.dateInfo) + 2;
+  moveControl(viewer.dumpCanvas, canvasX, canvasY);
+  moveControl(viewer.scrollSlider, 484, canvasY + 1);
+
+  const int topRow = top + 2;
+  moveControl(viewer.newButton, canvasX + 3, topRow);
+  moveControl(viewer.fileNameField, canvasX + widthOf(viewer.newButton), topRow);
+  moveControl(viewer.dateInfo, rightOf(viewer.fileNameField), topRow);
+  moveControl(viewer.iconCanvas, rightOf(viewer.scrollSlider) - kIconSize, topRow);
+
+  const int middleRow = top + heightOf(viewer.fileNameField);
+  moveControl(viewer.sizeInfo, canvasX - 8, middleRow);
+  moveControl(viewer.modInfo, rightOf(viewer.sizeInfo), middleRow);
+  moveControl(viewer.columnsSlider, rightOf(viewer.modInfo), middleRow);
+  moveControl(viewer.byteOrderPopup, rightOf(viewer.columnsSlider), middleRow);
+  moveControl(viewer.typePopup, rightOf(viewer.byteOrderPopup) - 6, middleRow);
+  moveControl(viewer.unsignedToggle, rightOf(viewer.typePopup), middleRow);
+
+  const int bottomRow = canvasY + heightOf(viewer.dumpCanvas);
+  moveControl(viewer.jumpField, canvasX + 3, bottomRow);
+  moveControl(viewer.jumpModePopup, rightOf(viewer.jumpField) - 4, bottomRow);
+  moveControl(viewer.searchButton, rightOf(viewer.jumpModePopup) + 18, bottomRow);
+  moveControl(viewer.searchField, rightOf(viewer.searchButton) - 4, bottomRow);
+  moveControl(viewer.searchModePopup, rightOf(viewer.searchField) - 4, bottomRow);
+
+  int height = yOf(viewer.searchButton) + heightOf(viewer.searchButton) - 6;
+  viewer.panelFuncs->set(viewer.panel, kPanelHeight, &height);
+}
+
+// All values are in place before any callback is attached, so building the
+// panel runs no event.
+void setStartingValues() {
+  setControlValue(viewer.typePopup, viewer.dataType);
+  setControlValue(viewer.unsignedToggle, viewer.unsignedInts);
+  setControlValue(viewer.byteOrderPopup, viewer.byteOrder);
+  setControlValue(viewer.columnsSlider, viewer.columns);
+  setControlText(viewer.jumpField, "0", 2);
+  setControlText(viewer.modInfo, "0", 2);
+  setControlValue(viewer.scrollSlider, 0);
+  setControlText(viewer.sizeInfo, "0", 2);
+  setControlValue(viewer.jumpModePopup, kJumpAbsolute);
+  setControlValue(viewer.searchModePopup, kSearchText);
+}
+
+void attachEvent(LWControl* control, ControlEventFunc* handler) {
+  setControlPointer(control, kAttrUserData, nullptr);
+  setControlPointer(control, kAttrEventCallback, functionAddress(handler));
+}
+
+void attachCallbacks() {
+  attachEvent(viewer.fileNameField, openSelectedFile);
+  attachEvent(viewer.typePopup, onTypeChanged);
+  attachEvent(viewer.unsignedToggle, onUnsignedToggled);
+  attachEvent(viewer.byteOrderPopup, onByteOrderChanged);
+  attachEvent(viewer.columnsSlider, onColumnsChanged);
+  attachEvent(viewer.jumpField, onJump);
+  attachEvent(viewer.searchButton, onSearch);
+  attachEvent(viewer.scrollSlider, onScroll);
+  attachEvent(viewer.searchField, onSearch);
+  attachEvent(viewer.newButton, requestFile);
+  setControlPointer(viewer.dumpCanvas, kAttrDrawCallback, functionAddress(drawPage));
+  setControlPointer(viewer.iconCanvas, kAttrDrawCallback, functionAddress(drawIcon));
+}
+
+}  // namespace
+
+void buildPanel() {
+  createControls();
+  placeControls();
+  setStartingValues();
+  attachCallbacks();
+}

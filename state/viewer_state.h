@@ -33,6 +33,9 @@ constexpr int kMaxPageSize = kMaxColumns * kRowsPerPage;
 constexpr int kNameLength = 256;
 constexpr int kPatternLength = 64;
 constexpr int kLineLength = 64;
+// The print reads whole pages at a time, as many as fit in this many bytes.
+constexpr int kPrintChunkSize = 65536;
+constexpr int kPrintBlockSize = 65536;
 
 // The offsets column holds ten digits, so no larger file can be shown.
 constexpr int64_t kLargestViewableFile = 9999999999;
@@ -77,7 +80,10 @@ struct ViewerState {
   char valueLine[kLineLength];
   char textLine[17];
   alignas(double) unsigned char elementScratch[8];
-  char printLine[kLineLength];
+  // The print's own buffers: bytes of the viewed file, and the output lines
+  // made from them, handed to the stream in big writes instead of per field.
+  unsigned char printChunk[kPrintChunkSize];
+  char printBlock[kPrintBlockSize];
 
   // Host services and handles, renewed at every activation
   LWPanelFuncs* panelFuncs;

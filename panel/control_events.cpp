@@ -1,0 +1,37 @@
+#include "panel/control_events.h"
+
+#include "panel/control_values.h"
+#include "render/page_drawing.h"
+#include "state/viewer_state.h"
+
+static void redraw() { drawPage(nullptr, nullptr, 0); }
+
+// Redraws only when the control reports a value other than the stored one.
+static void takeChoice(LWControl* control, int* field) {
+  int value = getControlValue(control);
+  if (value == *field) return;
+  *field = value;
+  redraw();
+}
+
+void onTypeChanged(LWControl* control, void*) { takeChoice(control, &viewer.dataType); }
+
+void onByteOrderChanged(LWControl* control, void*) { takeChoice(control, &viewer.byteOrder); }
+
+// Each event flips the flag once; the toggle's value is not consulted.
+void onUnsignedToggled(LWControl*, void*) {
+  viewer.unsignedInts = !viewer.unsignedInts;
+  redraw();
+}
+
+void onColumnsChanged(LWControl* control, void*) {
+  int value = getControlValue(control);
+  // Narrower rows leave the old right-hand text behind unless it is erased.
+  if (value < viewer.columns) {
+    clearRows(1, kValueFirstCell, kValueLastCell);
+    clearRows(1, kTextFirstCell, kTextLastCell);
+  }
+  viewer.columns = value;
+  viewer.pageSize = value * kRowsPerPage;
+  redraw();
+}

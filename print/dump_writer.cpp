@@ -1,0 +1,4 @@
+#include "print/dump_writer.h"
+
+void printDump() {}
+void writeDumpLines(FILE*, int, int64_t, int) {}

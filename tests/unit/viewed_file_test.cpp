@@ -1,0 +1,99 @@
+#include "state/viewed_file.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string temporaryPath(const char* name) {
+  return ::testing::TempDir() + "hexlume_viewed_file_" + name;
+}
+
+std::string writeFile(const char* name, const std::string& bytes) {
+  std::string path = temporaryPath(name);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+}  // namespace
+
+TEST(ViewedFile, OpensRegularFileWithSizeFromTheHandle) {
+  std::string path = writeFile("regular", std::string(1000, 'x'));
+  FileFacts facts{};
+  FILE* file = openViewedFile(path.c_str(), &facts);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(facts.size, 1000);
+  seekFile(file, 998);
+  char tail[4] = {};
+  EXPECT_EQ(std::fread(tail, 1, sizeof tail, file), 2u);
+  std::fclose(file);
+}
+
+TEST(ViewedFile, RefusesMissingNamesAndFolders) {
+  FileFacts facts{};
+  EXPECT_EQ(openViewedFile(temporaryPath("does-not-exist").c_str(), &facts), nullptr);
+  EXPECT_EQ(openViewedFile(::testing::TempDir().c_str(), &facts), nullptr);
+}
+
+#if !defined(_WIN32)
+TEST(ViewedFile, RefusesFifoWithoutWaitingForAWriter) {
+  std::string path = temporaryPath("fifo");
+  unlink(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  FileFacts facts{};
+  EXPECT_EQ(openViewedFile(path.c_str(), &facts), nullptr);
+  unlink(path.c_str());
+}
+
+TEST(ViewedFile, RefusesCharacterDevice) {
+  FileFacts facts{};
+  EXPECT_EQ(openViewedFile("/dev/null", &facts), nullptr);
+}
+#endif
+
+TEST(FileDate, ShowsDayMonthYearAndTwentyFourHourTime) {
+  std::tm local{};
+  local.tm_year = 107;
+  local.tm_mon = 2;
+  local.tm_mday = 5;
+  local.tm_hour = 14;
+  local.tm_min = 22;
+  local.tm_sec = 1;
+  local.tm_isdst = -1;
+  char text[24];
+  formatFileDate(std::mktime(&local), text, sizeof text);
+  EXPECT_STREQ(text, "05 Mar 07 14:22:01");
+}
+
+TEST(FileDate, IgnoresTheProcessLocale) {
+  std::tm local{};
+  local.tm_year = 125;
+  local.tm_mon = 11;
+  local.tm_mday = 24;
+  local.tm_hour = 23;
+  local.tm_isdst = -1;
+  const char* before = std::setlocale(LC_ALL, nullptr);
+  std::string saved = before ? before : "C";
+  std::setlocale(LC_ALL, "");
+  char text[24];
+  formatFileDate(std::mktime(&local), text, sizeof text);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_STREQ(text, "24 Dec 25 23:00:00");
+}
+
+TEST(FileDate, TimeWithNoLocalFormGivesEmptyText) {
+  char text[24] = "unchanged";
+  formatFileDate(static_cast<time_t>(INT64_C(0x7FFFFFFFFFFFFFFF)), text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
