@@ -25,8 +25,10 @@ int activateViewer(int, GlobalFunc* global, void*, void*) {
 }
 
 static void destroyRasters() {
-  for (LWRaster* raster : viewer.glyphRasters)
+  for (LWRaster*& raster : viewer.glyphRasters) {
     if (raster) viewer.rasterFuncs->destroy(raster);
+    raster = nullptr;
+  }
   if (viewer.iconRaster) {
     viewer.rasterFuncs->destroy(viewer.iconRaster);
     viewer.iconRaster = nullptr;
