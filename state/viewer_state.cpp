@@ -7,16 +7,19 @@ const char* const byteOrderItems[] = {"Intel", "Motorola", nullptr};
 const char* const jumpModeItems[] = {"Absolute", "Forward", "Backward", nullptr};
 const char* const searchModeItems[] = {"Text", "Text + Hex", "Current", nullptr};
 
-ViewerState initialViewerState() {
-  ViewerState state{};
-  state.columns = kMaxColumns;
-  state.pageSize = kMaxPageSize;
-  state.printColumns = kPrintPosition | kPrintBuffer | kPrintPrintable;
-  std::strcpy(state.comment, "Hexlume Output");
-  std::strcpy(state.outputPath, "out.txt");
-  state.intValue.asInt.type = kValueInt;
-  state.stringValue.asString.type = kValueString;
-  return state;
+void setValuesAtLoad(ViewerState* state) {
+  std::memset(state, 0, sizeof *state);
+  state->columns = kMaxColumns;
+  state->pageSize = kMaxPageSize;
+  state->printColumns = kPrintPosition | kPrintBuffer | kPrintPrintable;
+  std::strcpy(state->comment, "Hexlume Output");
+  std::strcpy(state->outputPath, "out.txt");
+  state->intValue.asInt.type = kValueInt;
+  state->stringValue.asString.type = kValueString;
 }
 
-ViewerState viewer = initialViewerState();
+ViewerState viewer;
+
+// Filled in place when the module is loaded: the record is too large to be
+// built on the loading thread's stack and copied.
+static const bool valuesAtLoadSet = (setValuesAtLoad(&viewer), true);

@@ -66,7 +66,7 @@ struct ViewerState {
   // Search
   int searchMode;
   unsigned char searchPattern[kPatternLength];
-  unsigned char scanWindow[1024];
+  unsigned char scanWindow[1 << 18];  // big reads keep the scan near memory speed
 
   // Print settings
   int printRange;
@@ -119,8 +119,8 @@ struct ViewerState {
 
 extern ViewerState viewer;
 
-// The values every field holds when the module is loaded.
-ViewerState initialViewerState();
+// Gives every field the value it holds when the module is loaded.
+void setValuesAtLoad(ViewerState* state);
 
 extern const char* const typeItems[];
 extern const char* const byteOrderItems[];

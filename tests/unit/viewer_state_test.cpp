@@ -5,7 +5,8 @@
 #include <cstring>
 
 TEST(ViewerState, FreshModuleShowsSixteenBytesOfSignedIntelBytes) {
-  const ViewerState fresh = initialViewerState();
+  static ViewerState fresh;
+  setValuesAtLoad(&fresh);
   EXPECT_EQ(fresh.columns, 16);
   EXPECT_EQ(fresh.pageSize, 512);
   EXPECT_EQ(fresh.dataType, kByte);
@@ -25,7 +26,7 @@ TEST(ViewerState, UnsignedChangesOnlyWordAndLong) {
     int signedFormat;
     int unsignedFormat;
   } cases[] = {
-      {kByte, kFormatHex, kFormatHex},       {kWord, kFormatWord, kFormatUnsignedWord},
+      {kByte, kFormatHex, kFormatHex},           {kWord, kFormatWord, kFormatUnsignedWord},
       {kLong, kFormatLong, kFormatUnsignedLong}, {kFloat, kFormatFloat, kFormatFloat},
       {kDouble, kFormatDouble, kFormatDouble},
   };
