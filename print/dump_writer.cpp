@@ -1,4 +1,107 @@
 #include "print/dump_writer.h"
 
-void printDump() {}
-void writeDumpLines(FILE*, int, int64_t, int) {}
+#include <algorithm>
+#include <cstring>
+
+#include "print/print_dialog.h"
+#include "print/same_file.h"
+#include "render/offset_text.h"
+#include "render/value_format.h"
+#include "state/viewed_file.h"
+#include "state/viewer_state.h"
+
+// Three blanks and ten digits, three blanks and a full row of values (the
+// formatter also writes its terminator), three blanks and sixteen
+// characters, and the line end.
+constexpr int kLongestDumpLine = 13 + 3 + 49 + 3 + kMaxColumns + 1;
+
+static char* putFieldGap(char* at) {
+  std::memcpy(at, "   ", 3);
+  return at + 3;
+}
+
+static char* putPrintable(char* at, const unsigned char* row, int length) {
+  for (int i = 0; i < length; ++i)
+    at[i] = row[i] >= 32 && row[i] <= 126 ? static_cast<char>(row[i]) : ' ';
+  return at + length;
+}
+
+// Whole lines are built straight into printBlock and the stream gets the
+// block, not a write per field or per line.
+void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
+  const int format = currentDisplayFormat();
+  const int elementSize = ElementSizeTable[format];
+  const bool reverse = swap && elementSize > 1;
+  const int fields = viewer.printColumns;
+  const int bufferWidth = 3 * viewer.columns;
+  unsigned char* row = viewer.printChunk;
+  int64_t offset = firstOffset;
+  char* const block = viewer.printBlock;
+  char* at = block;
+  for (int left = byteCount; left > 0;) {
+    const int length = std::min(viewer.columns, left);
+    if (at - block > kPrintBlockSize - kLongestDumpLine) {
+      std::fwrite(block, 1, at - block, out);
+      at = block;
+    }
+    if (fields & kPrintPosition) {
+      at = putFieldGap(at);
+      formatOffset(offset, at);
+      at += 10;
+    }
+    if (fields & kPrintBuffer) {
+      at = putFieldGap(at);
+      if (reverse) swapElements(row, elementSize, length);
+      formatValues(row, at, length, format);
+      if (reverse) swapElements(row, elementSize, length);
+      at += bufferWidth;
+    }
+    if (fields & kPrintPrintable) at = putPrintable(putFieldGap(at), row, length);
+    *at++ = '\n';
+    row += length;
+    offset += length;
+    left -= length;
+  }
+  std::fwrite(block, 1, at - block, out);
+}
+
+static void reportWriteFailure(const char* text) {
+  viewer.messageFuncs->error(text, viewer.outputPath);
+}
+
+void printDump() {
+  if (!viewer.file) return;
+  if (!runPrintDialog()) return;
+  // In Write mode the open alone would empty the file being viewed.
+  if (namesOpenFile(viewer.outputPath, viewer.file)) {
+    reportWriteFailure("Can't print into the file being viewed");
+    return;
+  }
+  FILE* out = std::fopen(viewer.outputPath, viewer.printMode ? "a" : "w");
+  if (!out) {
+    reportWriteFailure("Couldn't write");
+    return;
+  }
+  std::fputs(viewer.comment, out);
+  std::fputc('\n', out);
+
+  const bool entireFile = viewer.printRange == kPrintFile;
+  int64_t offset = entireFile ? 0 : viewer.position;
+  int64_t left = entireFile ? viewer.fileSize : viewer.pageSize;
+  // Whole pages per read, so no row ever spans two chunks.
+  const int chunkSize = kPrintChunkSize / viewer.pageSize * viewer.pageSize;
+  seekFile(viewer.file, offset);
+  while (left > 0 && !std::ferror(out)) {
+    const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, chunkSize));
+    const int got = static_cast<int>(std::fread(viewer.printChunk, 1, wanted, viewer.file));
+    if (got == 0) break;
+    writeDumpLines(out, got, offset, rowsNeedSwap());
+    offset += got;
+    left -= got;
+  }
+  // A full disk often shows only when the last buffer is flushed at close.
+  const bool failed = std::ferror(out) != 0;
+  const bool closeFailed = std::fclose(out) != 0;
+  seekFile(viewer.file, viewer.position);
+  if (failed || closeFailed) reportWriteFailure("Couldn't write");
+}
