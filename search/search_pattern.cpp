@@ -49,7 +49,8 @@ int parseHexText(const char* text) {
     if (digits % 2 == 0) {
       viewer.searchPattern[length] = static_cast<unsigned char>(value << 4);
     } else {
-      viewer.searchPattern[length] = static_cast<unsigned char>(viewer.searchPattern[length] | value);
+      viewer.searchPattern[length] =
+          static_cast<unsigned char>(viewer.searchPattern[length] | value);
       ++length;
     }
     ++digits;
@@ -76,8 +77,10 @@ static const char* readInteger32(const char* text, int unsignedInts, uint32_t* r
     if (magnitude > kPastAnyBound) magnitude = kPastAnyBound;
   }
   if (unsignedInts) {
-    if (magnitude > UINT32_MAX) magnitude = UINT32_MAX;
-    else if (negative) magnitude = (uint64_t{1} << 32) - magnitude;
+    if (magnitude > UINT32_MAX)
+      magnitude = UINT32_MAX;
+    else if (negative)
+      magnitude = (uint64_t{1} << 32) - magnitude;
     *result = static_cast<uint32_t>(magnitude);
   } else {
     int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
@@ -106,7 +109,6 @@ static bool isBeyondLargest(const char* digits, const char* end) {
     }
   }
   if (!seenNonZero) return false;
-  if (leadingPower < 0 && !seenPoint) leadingPower = 0;
   long long exponent = 0;
   if (cursor < end) {
     ++cursor;
@@ -160,10 +162,8 @@ static const char* readReal(const char* text, double* result) {
 static float roundToFloat(double value) {
   constexpr double kFloatOverflowEdge = 0x1.ffffffp127;
   constexpr float kLargestFloat = std::numeric_limits<float>::max();
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  if (std::fabs(value) >= kFloatOverflowEdge) {
-    return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value > 0 ? 1 : -1));
-  }
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (std::fabs(value) >= kFloatOverflowEdge) return value > 0 ? kInfinity : -kInfinity;
   if (std::fabs(value) > kLargestFloat) return value > 0 ? kLargestFloat : -kLargestFloat;
   return static_cast<float>(value);
 }
@@ -226,7 +226,7 @@ int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteO
   return length;
 }
 
-static int buildPattern(const char* text) {
+int buildPattern(const char* text) {
   switch (viewer.searchMode) {
     case kSearchText: {
       size_t length = std::strlen(text);

@@ -5,6 +5,10 @@
 
 void onSearch(LWControl* control, void* userData);
 
+// The pattern for the text under searchMode (and, for Current, the shown
+// type) into searchPattern. Returns its length in bytes, 0 when empty.
+int buildPattern(const char* text);
+
 // Hex digit pairs into searchPattern; '/' takes the next character literally.
 // Returns the number of complete bytes.
 int parseHexText(const char* text);

@@ -1,0 +1,187 @@
+#include "search/file_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "state/viewer_state.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr int64_t kWindow = sizeof viewer.scanWindow;
+
+// The plain byte-by-byte test at every position from position + 1.
+int64_t referenceFind(const Bytes& data, int64_t position, const Bytes& pattern) {
+  const int64_t size = static_cast<int64_t>(data.size());
+  const int64_t length = static_cast<int64_t>(pattern.size());
+  for (int64_t at = position + 1; at + length <= size; ++at) {
+    if (std::memcmp(data.data() + at, pattern.data(), pattern.size()) == 0) return at;
+  }
+  return -1;
+}
+
+class ScanFile {
+ public:
+  explicit ScanFile(const Bytes& data) : file_(std::tmpfile()) {
+    std::fwrite(data.data(), 1, data.size(), file_);
+    std::fflush(file_);
+  }
+  ~ScanFile() { std::fclose(file_); }
+  ScanFile(const ScanFile&) = delete;
+  ScanFile& operator=(const ScanFile&) = delete;
+
+  int64_t find(int64_t position, const Bytes& pattern) {
+    std::memcpy(viewer.searchPattern, pattern.data(), pattern.size());
+    return findInFile(file_, position, static_cast<int>(pattern.size()));
+  }
+
+ private:
+  FILE* file_;
+};
+
+Bytes randomBytes(std::mt19937& random, size_t count, int alphabet) {
+  Bytes bytes(count);
+  for (unsigned char& b : bytes) b = static_cast<unsigned char>(random() % alphabet);
+  return bytes;
+}
+
+// Patterns that make a naive or a shift-table scan stumble: runs, periods,
+// one odd byte at either end, and pieces of the data itself.
+Bytes trickyPattern(std::mt19937& random, const Bytes& data, int length, int alphabet) {
+  Bytes pattern(static_cast<size_t>(length));
+  switch (random() % 5) {
+    case 0:
+      pattern = randomBytes(random, pattern.size(), alphabet);
+      break;
+    case 1: {
+      int period = 1 + static_cast<int>(random() % 4);
+      Bytes unit = randomBytes(random, static_cast<size_t>(period), alphabet);
+      for (int i = 0; i < length; ++i) pattern[i] = unit[static_cast<size_t>(i % period)];
+      break;
+    }
+    case 2:
+      pattern.assign(pattern.size(), 0);
+      pattern.back() = 1;
+      break;
+    case 3:
+      pattern.assign(pattern.size(), 0);
+      pattern.front() = 1;
+      break;
+    default:
+      if (data.size() >= pattern.size()) {
+        size_t at = random() % (data.size() - pattern.size() + 1);
+        std::memcpy(pattern.data(), data.data() + at, pattern.size());
+      }
+      break;
+  }
+  return pattern;
+}
+
+TEST(FileScan, MatchesThePlainTestOnRandomFilesAndPatterns) {
+  std::mt19937 random(20261214);
+  for (int round = 0; round < 600; ++round) {
+    const int alphabet = round % 3 == 0 ? 256 : 2 + round % 3;
+    Bytes data = randomBytes(random, random() % 4000, alphabet);
+    if (round % 4 == 1) std::fill(data.begin(), data.end(), 0);
+    const int length = 1 + static_cast<int>(random() % kPatternLength);
+    Bytes pattern = trickyPattern(random, data, length, alphabet);
+    ScanFile file(data);
+    int64_t position = data.empty() ? 0 : static_cast<int64_t>(random() % data.size());
+    ASSERT_EQ(file.find(position, pattern), referenceFind(data, position, pattern))
+        << "round " << round << " size " << data.size() << " length " << length;
+  }
+}
+
+// Every occurrence in turn, as repeated searches visit them, over files of
+// several windows with occurrences laid across each window's end.
+TEST(FileScan, StepsThroughEveryOccurrenceAcrossWindowEnds) {
+  std::mt19937 random(7);
+  for (int length : {1, 2, 4, 13, 63, 64}) {
+    Bytes data = randomBytes(random, static_cast<size_t>(3 * kWindow + 1000), 256);
+    Bytes pattern = randomBytes(random, static_cast<size_t>(length), 256);
+    // The windows after the first start length - 1 bytes before the end of the one before.
+    int64_t windowEnd = 1 + kWindow;
+    for (int window = 0; window < 3; ++window) {
+      for (int64_t back = 1; back <= length; back += length > 8 ? length / 4 : 1) {
+        int64_t at = windowEnd - back;
+        std::memcpy(data.data() + at, pattern.data(), pattern.size());
+      }
+      windowEnd += kWindow - (length - 1);
+    }
+    std::memcpy(data.data() + data.size() - pattern.size(), pattern.data(), pattern.size());
+    ScanFile file(data);
+    int64_t position = 0;
+    int found = 0;
+    for (;;) {
+      int64_t expected = referenceFind(data, position, pattern);
+      ASSERT_EQ(file.find(position, pattern), expected) << "length " << length;
+      if (expected < 0) break;
+      position = expected;
+      ++found;
+    }
+    EXPECT_GT(found, 3) << "length " << length;
+  }
+}
+
+TEST(FileScan, FindsAnOccurrenceStraddlingEachWindowEnd) {
+  std::mt19937 random(5);
+  const Bytes background = randomBytes(random, static_cast<size_t>(3 * kWindow), 250);
+  for (int length : {2, 3, 13, 64}) {
+    Bytes pattern = randomBytes(random, static_cast<size_t>(length), 256);
+    for (unsigned char& b : pattern) b = static_cast<unsigned char>(250 + b % 6);
+    // From position 0 the first window ends at offset 1 + kWindow; each later
+    // one keeps length - 1 bytes of the one before.
+    for (int64_t windowEnd : {1 + kWindow, 1 + 2 * kWindow - (length - 1)}) {
+      for (int back = 1; back<length; back += length> 8 ? 7 : 1) {
+        Bytes data = background;
+        int64_t at = windowEnd - back;
+        std::memcpy(data.data() + at, pattern.data(), pattern.size());
+        ScanFile file(data);
+        EXPECT_EQ(file.find(0, pattern), at) << "length " << length << " back " << back;
+      }
+    }
+  }
+}
+
+TEST(FileScan, OccurrenceEndingAtTheLastByteIsFoundOneByteShortIsNot) {
+  std::mt19937 random(11);
+  for (int length : {1, 5, 64}) {
+    Bytes data = randomBytes(random, static_cast<size_t>(kWindow + 500), 251);
+    Bytes pattern(static_cast<size_t>(length), 0xFE);  // 0xFE never occurs in the data
+    std::memcpy(data.data() + data.size() - length, pattern.data(), pattern.size());
+    ScanFile whole(data);
+    EXPECT_EQ(whole.find(0, pattern), static_cast<int64_t>(data.size()) - length);
+    data.pop_back();
+    ScanFile shortened(data);
+    EXPECT_EQ(shortened.find(0, pattern), -1) << "length " << length;
+  }
+}
+
+TEST(FileScan, StartsOneByteAfterThePosition) {
+  const Bytes data = {'a', 'a', 'a', 'a'};
+  const Bytes pair = {'a', 'a'};
+  ScanFile file(data);
+  EXPECT_EQ(file.find(0, pair), 1);
+  EXPECT_EQ(file.find(1, pair), 2);
+  EXPECT_EQ(file.find(2, pair), -1);
+  EXPECT_EQ(file.find(3, pair), -1);
+}
+
+TEST(FileScan, AdversarialZeroFileWithLateOneIsScannedToTheEnd) {
+  Bytes data(static_cast<size_t>(2 * kWindow + 77), 0);
+  Bytes pattern(64, 0);
+  pattern.back() = 1;
+  ScanFile none(data);
+  EXPECT_EQ(none.find(0, pattern), -1);
+  data.back() = 1;
+  ScanFile last(data);
+  EXPECT_EQ(last.find(0, pattern), static_cast<int64_t>(data.size()) - 64);
+}
+
+}  // namespace
