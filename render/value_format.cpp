@@ -1,11 +1,329 @@
+// Bytes become value text here, for the screen and the print file alike. The
+// text is exactly what the C formatter gives for " %02.2X", "%6hd", "%12ld",
+// "%12.5g", "%24.14g", "%6hu" and "%12lu", but it is built without printf:
+// the dump writer formats millions of rows and printf costs several hundred
+// nanoseconds per element.
 #include "render/value_format.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 
-int formatValues(const unsigned char*, char* out, int, int) {
-  std::memset(out, ' ', 48);
-  out[48] = '\0';
-  return 0;
+#include "state/viewer_state.h"
+
+namespace {
+
+constexpr int kRowWidth = 48;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+struct ByteTexts {
+  char text[256][3];
+};
+
+constexpr ByteTexts makeByteTexts() {
+  constexpr char hexDigits[] = "0123456789ABCDEF";
+  ByteTexts table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    table.text[byte][0] = ' ';
+    table.text[byte][1] = hexDigits[byte >> 4];
+    table.text[byte][2] = hexDigits[byte & 15];
+  }
+  return table;
 }
 
-void swapElements(unsigned char*, int, int) {}
+struct DigitPairs {
+  char pair[100][2];
+};
+
+constexpr DigitPairs makeDigitPairs() {
+  DigitPairs table{};
+  for (int n = 0; n < 100; ++n) {
+    table.pair[n][0] = static_cast<char>('0' + n / 10);
+    table.pair[n][1] = static_cast<char>('0' + n % 10);
+  }
+  return table;
+}
+
+constexpr ByteTexts byteTexts = makeByteTexts();
+constexpr DigitPairs digitPairs = makeDigitPairs();
+
+constexpr uint64_t powersOfTen[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000};
+
+// 5^27 is the largest power of five below 2^63, so a 53-bit mantissa times
+// any of these fits 128 bits.
+constexpr int kLargestScale = 27;
+
+struct PowersOfFive {
+  uint64_t power[kLargestScale + 1];
+};
+
+constexpr PowersOfFive makePowersOfFive() {
+  PowersOfFive table{};
+  table.power[0] = 1;
+  for (int n = 1; n <= kLargestScale; ++n) table.power[n] = table.power[n - 1] * 5;
+  return table;
+}
+
+constexpr PowersOfFive powersOfFive = makePowersOfFive();
+
+// Writes value in decimal so that its last digit lands just before end;
+// returns where the first digit went.
+char* writeDigitsBefore(char* end, uint64_t value) {
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, digitPairs.pair[value % 100], 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, digitPairs.pair[value], 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+void writeSignedBefore(char* end, int32_t value) {
+  // Negating in unsigned arithmetic keeps INT_MIN defined.
+  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
+  char* first = writeDigitsBefore(end, magnitude);
+  if (value < 0) first[-1] = '-';
+}
+
+void writeUnsignedBefore(char* end, uint32_t value) { writeDigitsBefore(end, value); }
+
+void writeTextBefore(char* end, const char* text, int length) {
+  std::memcpy(end - length, text, length);
+}
+
+// A value rounded to `precision` significant digits: digits holds exactly
+// that many, the first one standing for 10^exponent10.
+struct RoundedDecimal {
+  uint64_t digits;
+  int exponent10;
+};
+
+// Rounds mantissa × 2^exponent2 (a positive value whose mantissa, when
+// normal, has its leading one at bit leadBit) to `precision` digits, ties to even, as the
+// C formatter does. The value times a power of ten is formed exactly in 128
+// bits, so the rounding sees every bit; values that need a scale outside
+// 0..27 are left to the caller (false).
+bool roundDecimal(uint64_t mantissa, int exponent2, int leadBit, int precision,
+                  RoundedDecimal* rounded) {
+  // floor(log10(2^n)) for the value's leading power of two: the decimal
+  // exponent is this or one more.
+  int exponent10 = ((exponent2 + leadBit) * 78913) >> 18;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int scale = precision - 1 - exponent10;
+    if (scale < 0 || scale > kLargestScale) return false;
+    const Uint128 scaled = static_cast<Uint128>(mantissa) * powersOfFive.power[scale];
+    // The value times 10^scale is scaled / 2^shift; in the range reached
+    // here the shift is always a fraction's.
+    const int shift = -(exponent2 + scale);
+    if (shift <= 0 || shift >= 128) return false;
+    uint64_t digits = static_cast<uint64_t>(scaled >> shift);
+    if (digits >= powersOfTen[precision]) {
+      ++exponent10;
+      continue;
+    }
+    if (digits < powersOfTen[precision - 1]) {
+      --exponent10;
+      continue;
+    }
+    const Uint128 rest = scaled & ((static_cast<Uint128>(1) << shift) - 1);
+    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1))) ++digits;
+    if (digits == powersOfTen[precision]) {
+      digits = powersOfTen[precision - 1];
+      ++exponent10;
+    }
+    rounded->digits = digits;
+    rounded->exponent10 = exponent10;
+    return true;
+  }
+  return false;
+}
+
+// The %g text of a rounded value: plain notation for exponents -4 up to
+// precision - 1, otherwise d.ddde±XX; trailing zeros of the fraction go.
+int writeGeneralText(char* text, bool negative, RoundedDecimal rounded, int precision) {
+  char digitText[16];
+  writeDigitsBefore(digitText + precision, rounded.digits);
+  int significant = precision;
+  while (significant > 1 && digitText[significant - 1] == '0') --significant;
+
+  char* next = text;
+  if (negative) *next++ = '-';
+  const int exponent10 = rounded.exponent10;
+  if (exponent10 < -4 || exponent10 >= precision) {
+    *next++ = digitText[0];
+    if (significant > 1) {
+      *next++ = '.';
+      std::memcpy(next, digitText + 1, significant - 1);
+      next += significant - 1;
+    }
+    *next++ = 'e';
+    *next++ = exponent10 < 0 ? '-' : '+';
+    const int magnitude = exponent10 < 0 ? -exponent10 : exponent10;
+    // roundDecimal only succeeds for exponents of two digits.
+    std::memcpy(next, digitPairs.pair[magnitude], 2);
+    next += 2;
+  } else if (exponent10 >= 0) {
+    const int integerDigits = exponent10 + 1;
+    std::memcpy(next, digitText, integerDigits);
+    next += integerDigits;
+    if (significant > integerDigits) {
+      *next++ = '.';
+      std::memcpy(next, digitText + integerDigits, significant - integerDigits);
+      next += significant - integerDigits;
+    }
+  } else {
+    *next++ = '0';
+    *next++ = '.';
+    for (int zero = exponent10 + 1; zero < 0; ++zero) *next++ = '0';
+    std::memcpy(next, digitText, significant);
+    next += significant;
+  }
+  return static_cast<int>(next - text);
+}
+
+// Writes the %.<precision>g text of a finite value that is
+// sign × mantissa × 2^exponent2, right-aligned before end.
+void writeRealBefore(char* end, double value, bool negative, uint64_t mantissa, int exponent2,
+                     int leadBit, int precision) {
+  char text[32];
+  RoundedDecimal rounded;
+  int length;
+  if (mantissa == 0) {
+    length = negative ? 2 : 1;
+    std::memcpy(text, "-0" + (negative ? 0 : 1), length);
+  } else if (roundDecimal(mantissa, exponent2, leadBit, precision, &rounded)) {
+    length = writeGeneralText(text, negative, rounded, precision);
+  } else {
+    // Subnormals and very large or small magnitudes: to_chars is exact too,
+    // only slower.
+    length = static_cast<int>(
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision).ptr -
+        text);
+  }
+  writeTextBefore(end, text, length);
+}
+
+void writeFloatBefore(char* end, uint32_t bits) {
+  const uint32_t exponentField = (bits >> 23) & 0xFF;
+  const uint32_t fraction = bits & 0x7FFFFF;
+  // The sign of infinities and NaNs is not shown.
+  if (exponentField == 0xFF) {
+    writeTextBefore(end, fraction ? "NAN" : "INF", 3);
+    return;
+  }
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  // Subnormals have no implicit one and the exponent of the smallest normal.
+  const bool normal = exponentField != 0;
+  writeRealBefore(end, value, bits >> 31, normal ? fraction | 0x800000 : fraction,
+                  static_cast<int>(normal ? exponentField : 1) - 150, 23, 5);
+}
+
+void writeDoubleBefore(char* end, uint64_t bits) {
+  const uint64_t exponentField = (bits >> 52) & 0x7FF;
+  const uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
+  if (exponentField == 0x7FF) {
+    writeTextBefore(end, fraction ? "NAN" : "INF", 3);
+    return;
+  }
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  const bool normal = exponentField != 0;
+  writeRealBefore(end, value, bits >> 63, normal ? fraction | (uint64_t{1} << 52) : fraction,
+                  static_cast<int>(normal ? exponentField : 1) - 1075, 52, 14);
+}
+
+// Every element passes through elementScratch, so it is read as its type
+// wherever in the row it begins.
+template <typename Element>
+Element readElement(const unsigned char* element) {
+  std::memcpy(viewer.elementScratch, element, sizeof(Element));
+  Element value;
+  std::memcpy(&value, viewer.elementScratch, sizeof(Element));
+  return value;
+}
+
+// Writes the text of each whole element into its field of three characters
+// per byte; returns how many bytes the whole elements took.
+template <typename Element, typename Text>
+int writeElements(const unsigned char* bytes, char* out, int byteCount,
+                  void (*writeBefore)(char*, Text)) {
+  constexpr int size = sizeof(Element);
+  const int wholeBytes = byteCount / size * size;
+  for (int first = 0; first < wholeBytes; first += size)
+    writeBefore(out + 3 * (first + size), readElement<Element>(bytes + first));
+  return wholeBytes;
+}
+
+}  // namespace
+
+int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
+  std::memset(out, ' ', kRowWidth);
+  out[kRowWidth] = '\0';
+  if (byteCount <= 0) return 0;
+
+  int wholeBytes = 0;
+  switch (format) {
+    case kFormatWord:
+      wholeBytes = writeElements<int16_t>(bytes, out, byteCount, writeSignedBefore);
+      break;
+    case kFormatLong:
+      wholeBytes = writeElements<int32_t>(bytes, out, byteCount, writeSignedBefore);
+      break;
+    case kFormatFloat:
+      wholeBytes = writeElements<uint32_t>(bytes, out, byteCount, writeFloatBefore);
+      break;
+    case kFormatDouble:
+      wholeBytes = writeElements<uint64_t>(bytes, out, byteCount, writeDoubleBefore);
+      break;
+    case kFormatUnsignedWord:
+      wholeBytes = writeElements<uint16_t>(bytes, out, byteCount, writeUnsignedBefore);
+      break;
+    case kFormatUnsignedLong:
+      wholeBytes = writeElements<uint32_t>(bytes, out, byteCount, writeUnsignedBefore);
+      break;
+    default:
+      // Bytes need no element: they all take the byte text below.
+      break;
+  }
+  // Bytes that do not fill an element are still shown, three characters each.
+  for (int index = wholeBytes; index < byteCount; ++index)
+    std::memcpy(out + 3 * index, byteTexts.text[bytes[index]], 3);
+  return 3 * byteCount;
+}
+
+void swapElements(unsigned char* buffer, int elementSize, int byteCount) {
+  if (elementSize <= 1) return;
+  const int wholeBytes = byteCount / elementSize * elementSize;
+  for (int first = 0; first < wholeBytes; first += elementSize) {
+    unsigned char* low = buffer + first;
+    unsigned char* high = low + elementSize - 1;
+    while (low < high) {
+      const unsigned char byte = *low;
+      *low++ = *high;
+      *high-- = byte;
+    }
+  }
+}
