@@ -1,0 +1,136 @@
+// Reads the dump canvas the way a user sees it: each 6x12 character cell is
+// matched against the cells of the glyph rasters the module built.
+#include <cstring>
+
+#include "sim/host.h"
+
+namespace sim {
+
+constexpr int kCellWidth = 6;
+constexpr int kCellHeight = 12;
+constexpr int kCellPixels = kCellWidth * kCellHeight;
+constexpr int kGlyphRasterWidth = 570;
+constexpr int kGlyphCells = kGlyphRasterWidth / kCellWidth;
+constexpr int kClearColourCode = 0x102A;
+
+using CellPixels = std::array<Rgb, kCellPixels>;
+
+static uint64_t hashCell(const CellPixels& pixels) {
+  uint64_t hash = 1469598103934665603ull;
+  for (Rgb pixel : pixels) hash = (hash ^ pixel) * 1099511628211ull;
+  return hash;
+}
+
+static CellPixels cellOf(const Image& image, int x, int y) {
+  CellPixels pixels;
+  for (int row = 0; row < kCellHeight; ++row)
+    std::memcpy(&pixels[row * kCellWidth], &image.pixels[(y + row) * image.width + x],
+                kCellWidth * sizeof(Rgb));
+  return pixels;
+}
+
+struct GlyphCell {
+  CellPixels pixels;
+  char character;
+  int scheme;
+};
+
+// The glyph rasters of the panel's activation; the scheme is the order in
+// which the module asked for them, so a refused one leaves its number unused.
+static std::unordered_multimap<uint64_t, GlyphCell> glyphTable(const Panel& panel) {
+  std::unordered_multimap<uint64_t, GlyphCell> table;
+  for (const auto& raster : currentHost().rasters) {
+    const Image& image = raster->image;
+    if (raster->activation != panel.activation || image.width != kGlyphRasterWidth ||
+        image.height != kCellHeight)
+      continue;
+    for (int cell = 0; cell < kGlyphCells; ++cell) {
+      GlyphCell glyph{cellOf(image, cell * kCellWidth, 0),
+                      static_cast<char>(cell == 0 ? ' ' : cell + 32), raster->sizeAttempt};
+      table.emplace(hashCell(glyph.pixels), glyph);
+    }
+  }
+  return table;
+}
+
+static CanvasCell readCell(const Image& framebuffer,
+                           const std::unordered_multimap<uint64_t, GlyphCell>& glyphs, int x,
+                           int y) {
+  if (x < 0 || y < 0 || x + kCellWidth > framebuffer.width || y + kCellHeight > framebuffer.height)
+    return {CellState::NeverPainted, ' ', -1};
+  int painted = 0;
+  for (int row = 0; row < kCellHeight; ++row)
+    for (int column = 0; column < kCellWidth; ++column)
+      painted += framebuffer.paintedByModule[(y + row) * framebuffer.width + x + column];
+  if (painted == 0) return {CellState::NeverPainted, ' ', -1};
+  if (painted < kCellPixels) return {CellState::Unknown, ' ', -1};
+
+  CellPixels pixels = cellOf(framebuffer, x, y);
+  const GlyphCell* best = nullptr;
+  auto [first, last] = glyphs.equal_range(hashCell(pixels));
+  for (auto it = first; it != last; ++it) {
+    const GlyphCell& glyph = it->second;
+    bool better = !best || glyph.scheme < best->scheme ||
+                  (glyph.scheme == best->scheme && glyph.character < best->character);
+    if (glyph.pixels == pixels && better) best = &glyph;
+  }
+  if (best) return {CellState::Glyph, best->character, best->scheme};
+  for (Rgb pixel : pixels)
+    if (pixel != paletteColour(kClearColourCode)) return {CellState::Unknown, ' ', -1};
+  return {CellState::Cleared, ' ', -1};
+}
+
+CanvasGrid readCanvas(const Panel& panel, const Control& canvas) {
+  auto glyphs = glyphTable(panel);
+  CanvasGrid grid;
+  for (int row = 1; row <= kCanvasRows; ++row)
+    for (int cell = 1; cell <= kCanvasCells; ++cell)
+      grid.cells[row][cell] = readCell(panel.framebuffer, glyphs, hotX(canvas) + 6 * cell - 3,
+                                       hotY(canvas) + 12 * row - 9);
+  return grid;
+}
+
+static char markOf(const CanvasCell& cell) {
+  switch (cell.state) {
+    case CellState::Glyph:
+      return static_cast<char>('0' + cell.scheme);
+    case CellState::Cleared:
+      return 'c';
+    case CellState::NeverPainted:
+      return 'n';
+    default:
+      return '?';
+  }
+}
+
+static char textOf(const CanvasCell& cell) {
+  switch (cell.state) {
+    case CellState::Glyph:
+      return cell.character;
+    case CellState::Cleared:
+      return ' ';
+    default:
+      return '?';
+  }
+}
+
+CanvasColumn canvasColumn(const CanvasGrid& grid, int firstCell, int lastCell) {
+  CanvasColumn column;
+  for (int row = 1; row <= kCanvasRows; ++row) {
+    std::string text, marks;
+    for (int cell = firstCell; cell <= lastCell; ++cell) {
+      text += textOf(grid.cells[row][cell]);
+      marks += markOf(grid.cells[row][cell]);
+    }
+    column.text.push_back(text);
+    column.marks.push_back(marks);
+  }
+  return column;
+}
+
+CanvasPage readCanvasPage(const Panel& panel, const Control& canvas) {
+  CanvasGrid grid = readCanvas(panel, canvas);
+  return {canvasColumn(grid, 1, 10), canvasColumn(grid, 13, 60), canvasColumn(grid, 63, 78)};
+}
+
+}  // namespace sim
