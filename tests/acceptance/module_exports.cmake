@@ -1,4 +1,5 @@
 # Fails unless the module's dynamic symbol table defines _mod_descrip alone.
+cmake_minimum_required(VERSION 3.22)
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
