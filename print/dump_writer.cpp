@@ -20,10 +20,34 @@ static char* putFieldGap(char* at) {
   return at + 3;
 }
 
+struct PrintableTable {
+  char of[256];
+};
+
+// Bytes 32 to 126 stand for themselves in the Printable field, all others
+// are a blank.
+static constexpr PrintableTable makePrintableTable() {
+  PrintableTable table{};
+  for (int byte = 0; byte < 256; ++byte)
+    table.of[byte] = byte >= 32 && byte <= 126 ? static_cast<char>(byte) : ' ';
+  return table;
+}
+
+static constexpr PrintableTable kPrintable = makePrintableTable();
+
 static char* putPrintable(char* at, const unsigned char* row, int length) {
-  for (int i = 0; i < length; ++i)
-    at[i] = row[i] >= 32 && row[i] <= 126 ? static_cast<char>(row[i]) : ' ';
+  for (int i = 0; i < length; ++i) at[i] = kPrintable.of[row[i]];
   return at + length;
+}
+
+// Row offsets climb by one row at a time, so their text is carried on by
+// decimal addition instead of being divided out again for every row.
+static void advanceOffsetText(char* text, int amount) {
+  for (int i = 9, carry = amount; carry > 0 && i >= 0; --i) {
+    const int digit = (text[i] == ' ' ? 0 : text[i] - '0') + carry;
+    text[i] = static_cast<char>('0' + digit % 10);
+    carry = digit / 10;
+  }
 }
 
 // Whole lines are built straight into printBlock and the stream gets the
@@ -35,7 +59,8 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
   const int fields = viewer.printColumns;
   const int bufferWidth = 3 * viewer.columns;
   unsigned char* row = viewer.printChunk;
-  int64_t offset = firstOffset;
+  char offsetText[10];
+  formatOffset(firstOffset, offsetText);
   char* const block = viewer.printBlock;
   char* at = block;
   for (int left = byteCount; left > 0;) {
@@ -46,7 +71,7 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
     }
     if (fields & kPrintPosition) {
       at = putFieldGap(at);
-      formatOffset(offset, at);
+      std::memcpy(at, offsetText, 10);
       at += 10;
     }
     if (fields & kPrintBuffer) {
@@ -59,7 +84,7 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
     if (fields & kPrintPrintable) at = putPrintable(putFieldGap(at), row, length);
     *at++ = '\n';
     row += length;
-    offset += length;
+    advanceOffsetText(offsetText, length);
     left -= length;
   }
   std::fwrite(block, 1, at - block, out);
