@@ -103,14 +103,16 @@ void writeSignedBefore(char* end, int32_t value) {
   // Negating in unsigned arithmetic keeps INT_MIN defined.
   const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
   char* first = writeDigitsBefore(end, magnitude);
-  if (value < 0) first[-1] = '-';
+  // Every field has room for the sign, and a blank there changes nothing;
+  // writing one always spares a branch the random signs would mispredict.
+  first[-1] = value < 0 ? '-' : ' ';
 }
 
 void writeUnsignedBefore(char* end, uint32_t value) { writeDigitsBefore(end, value); }
 
-void writeTextBefore(char* end, const char* text, int length) {
-  std::memcpy(end - length, text, length);
-}
+// Every real is handled as mantissa × 2^exponent2 with the mantissa's leading
+// one (when normal) at this bit, floats shifted up to match doubles.
+constexpr int kLeadBit = 52;
 
 // A value rounded to `precision` significant digits: digits holds exactly
 // that many, the first one standing for 10^exponent10.
@@ -119,22 +121,21 @@ struct RoundedDecimal {
   int exponent10;
 };
 
-// Rounds mantissa × 2^exponent2 (a positive value whose mantissa, when
-// normal, has its leading one at bit leadBit) to `precision` digits, ties to even, as the
-// C formatter does. The value times a power of ten is formed exactly in 128
-// bits, so the rounding sees every bit; values that need a scale outside
-// 0..27 are left to the caller (false).
-bool roundDecimal(uint64_t mantissa, int exponent2, int leadBit, int precision,
-                  RoundedDecimal* rounded) {
+// Rounds mantissa × 2^exponent2, a positive value, to `precision` digits,
+// ties to even, as the C formatter does. The value times a power of ten is
+// formed exactly in 128 bits, so the rounding sees every bit. Values that
+// need a scale outside 0..27 (very small or large, and subnormals) are left
+// to the caller (false).
+template <int precision>
+bool roundDecimal(uint64_t mantissa, int exponent2, RoundedDecimal* rounded) {
   // floor(log10(2^n)) for the value's leading power of two: the decimal
-  // exponent is this or one more.
-  int exponent10 = ((exponent2 + leadBit) * 78913) >> 18;
+  // exponent is this or one more, which the digit count below settles.
+  int exponent10 = ((exponent2 + kLeadBit) * 78913) >> 18;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int scale = precision - 1 - exponent10;
     if (scale < 0 || scale > kLargestScale) return false;
     const Uint128 scaled = static_cast<Uint128>(mantissa) * powersOfFive.power[scale];
-    // The value times 10^scale is scaled / 2^shift; in the range reached
-    // here the shift is always a fraction's.
+    // The value times 10^scale is scaled / 2^shift.
     const int shift = -(exponent2 + scale);
     if (shift <= 0 || shift >= 128) return false;
     uint64_t digits = static_cast<uint64_t>(scaled >> shift);
@@ -160,69 +161,81 @@ bool roundDecimal(uint64_t mantissa, int exponent2, int leadBit, int precision,
   return false;
 }
 
+// Room for the longest text and for the fixed 16-byte copies that run past it.
+constexpr int kRealTextSize = 64;
+
 // The %g text of a rounded value: plain notation for exponents -4 up to
 // precision - 1, otherwise d.ddde±XX; trailing zeros of the fraction go.
-int writeGeneralText(char* text, bool negative, RoundedDecimal rounded, int precision) {
-  char digitText[16];
-  writeDigitsBefore(digitText + precision, rounded.digits);
+// Pieces are moved with fixed-size copies that may run past the text; the
+// length cuts off what they leave behind.
+template <int precision>
+int writeGeneralText(char* text, bool negative, RoundedDecimal rounded) {
+  char digitText[32] = {};
+  // The digit count is known, so the conversion runs a fixed number of steps.
+  uint64_t rest = rounded.digits;
+  for (int pairEnd = precision; pairEnd >= 2; pairEnd -= 2) {
+    std::memcpy(digitText + pairEnd - 2, digitPairs.pair[rest % 100], 2);
+    rest /= 100;
+  }
+  if (precision % 2) digitText[0] = static_cast<char>('0' + rest);
   int significant = precision;
   while (significant > 1 && digitText[significant - 1] == '0') --significant;
 
   char* next = text;
-  if (negative) *next++ = '-';
+  *next = '-';
+  next += negative;
   const int exponent10 = rounded.exponent10;
   if (exponent10 < -4 || exponent10 >= precision) {
-    *next++ = digitText[0];
-    if (significant > 1) {
-      *next++ = '.';
-      std::memcpy(next, digitText + 1, significant - 1);
-      next += significant - 1;
-    }
-    *next++ = 'e';
-    *next++ = exponent10 < 0 ? '-' : '+';
-    const int magnitude = exponent10 < 0 ? -exponent10 : exponent10;
+    next[0] = digitText[0];
+    next[1] = '.';
+    std::memcpy(next + 2, digitText + 1, 16);
+    next += significant > 1 ? significant + 1 : 1;
     // roundDecimal only succeeds for exponents of two digits.
-    std::memcpy(next, digitPairs.pair[magnitude], 2);
-    next += 2;
+    next[0] = 'e';
+    next[1] = exponent10 < 0 ? '-' : '+';
+    std::memcpy(next + 2, digitPairs.pair[exponent10 < 0 ? -exponent10 : exponent10], 2);
+    next += 4;
   } else if (exponent10 >= 0) {
     const int integerDigits = exponent10 + 1;
-    std::memcpy(next, digitText, integerDigits);
-    next += integerDigits;
-    if (significant > integerDigits) {
-      *next++ = '.';
-      std::memcpy(next, digitText + integerDigits, significant - integerDigits);
-      next += significant - integerDigits;
-    }
+    std::memcpy(next, digitText, 16);
+    next[integerDigits] = '.';
+    std::memcpy(next + integerDigits + 1, digitText + integerDigits, 16);
+    next += significant > integerDigits ? significant + 1 : integerDigits;
   } else {
-    *next++ = '0';
-    *next++ = '.';
-    for (int zero = exponent10 + 1; zero < 0; ++zero) *next++ = '0';
-    std::memcpy(next, digitText, significant);
-    next += significant;
+    // At most three zeros come between the point and the first digit.
+    std::memcpy(next, "0.000", 5);
+    std::memcpy(next + 1 - exponent10, digitText, 16);
+    next += 1 - exponent10 + significant;
   }
   return static_cast<int>(next - text);
 }
 
-// Writes the %.<precision>g text of a finite value that is
-// sign × mantissa × 2^exponent2, right-aligned before end.
-void writeRealBefore(char* end, double value, bool negative, uint64_t mantissa, int exponent2,
-                     int leadBit, int precision) {
-  char text[32];
+// Writes the %.<precision>g text of a finite value, which is
+// sign × mantissa × 2^exponent2, right-aligned in the width characters
+// before end.
+template <int precision, int width>
+void writeRealBefore(char* end, double value, bool negative, uint64_t mantissa, int exponent2) {
+  // The text goes after a run of blanks, so one copy of the whole field
+  // lands it right-aligned.
+  char buffer[width + kRealTextSize];
+  std::memset(buffer, ' ', width);
+  char* text = buffer + width;
   RoundedDecimal rounded;
   int length;
   if (mantissa == 0) {
-    length = negative ? 2 : 1;
-    std::memcpy(text, "-0" + (negative ? 0 : 1), length);
-  } else if (roundDecimal(mantissa, exponent2, leadBit, precision, &rounded)) {
-    length = writeGeneralText(text, negative, rounded, precision);
+    text[0] = '-';
+    text[negative] = '0';
+    length = 1 + negative;
+  } else if (roundDecimal<precision>(mantissa, exponent2, &rounded)) {
+    length = writeGeneralText<precision>(text, negative, rounded);
   } else {
-    // Subnormals and very large or small magnitudes: to_chars is exact too,
-    // only slower.
+    // to_chars is exact too, only slower.
     length = static_cast<int>(
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision).ptr -
+        std::to_chars(text, text + kRealTextSize, value, std::chars_format::general, precision)
+            .ptr -
         text);
   }
-  writeTextBefore(end, text, length);
+  std::memcpy(end - width, text + length - width, width);
 }
 
 void writeFloatBefore(char* end, uint32_t bits) {
@@ -230,29 +243,31 @@ void writeFloatBefore(char* end, uint32_t bits) {
   const uint32_t fraction = bits & 0x7FFFFF;
   // The sign of infinities and NaNs is not shown.
   if (exponentField == 0xFF) {
-    writeTextBefore(end, fraction ? "NAN" : "INF", 3);
+    std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
     return;
   }
   float value;
   std::memcpy(&value, &bits, sizeof value);
   // Subnormals have no implicit one and the exponent of the smallest normal.
   const bool normal = exponentField != 0;
-  writeRealBefore(end, value, bits >> 31, normal ? fraction | 0x800000 : fraction,
-                  static_cast<int>(normal ? exponentField : 1) - 150, 23, 5);
+  const uint64_t mantissa = normal ? fraction | 0x800000 : fraction;
+  writeRealBefore<5, 12>(end, value, bits >> 31, mantissa << 29,
+                         static_cast<int>(normal ? exponentField : 1) - 150 - 29);
 }
 
 void writeDoubleBefore(char* end, uint64_t bits) {
   const uint64_t exponentField = (bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
   if (exponentField == 0x7FF) {
-    writeTextBefore(end, fraction ? "NAN" : "INF", 3);
+    std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
     return;
   }
   double value;
   std::memcpy(&value, &bits, sizeof value);
   const bool normal = exponentField != 0;
-  writeRealBefore(end, value, bits >> 63, normal ? fraction | (uint64_t{1} << 52) : fraction,
-                  static_cast<int>(normal ? exponentField : 1) - 1075, 52, 14);
+  writeRealBefore<14, 24>(end, value, bits >> 63,
+                          normal ? fraction | (uint64_t{1} << kLeadBit) : fraction,
+                          static_cast<int>(normal ? exponentField : 1) - 1075);
 }
 
 // Every element passes through elementScratch, so it is read as its type

@@ -143,6 +143,8 @@ TEST_F(SameAsPrintf, DoubleHardCases) {
                          1e-14,
                          9.999999999999995e-15,
                          1e-15,
+                         1e12,
+                         1e13,
                          1e14,
                          1e15,
                          9007199254740993.0,

@@ -9,6 +9,15 @@
 
 #include "state/viewer_state.h"
 
+// "%12.5g" and "%24.14g", with the field width applied by a separate "%*s":
+// MinGW-w64's formatter forgets the width of "%24.14g" when the value is 1e12
+// or 1e13, although the C rules pad it like any other.
+inline int writeRealWithPrintf(char* out, int width, int precision, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", precision, value);
+  return std::snprintf(out, 64, "%*s", width, text);
+}
+
 inline int writeElementWithPrintf(char* out, const unsigned char* element, int format) {
   int16_t word;
   int32_t longValue;
@@ -28,13 +37,13 @@ inline int writeElementWithPrintf(char* out, const unsigned char* element, int f
       std::memcpy(&floatValue, element, 4);
       if ((floatBits & 0x7F800000) == 0x7F800000)
         return std::snprintf(out, 64, "%12s", floatBits & 0x7FFFFF ? "NAN" : "INF");
-      return std::snprintf(out, 64, "%12.5g", static_cast<double>(floatValue));
+      return writeRealWithPrintf(out, 12, 5, floatValue);
     case kFormatDouble:
       std::memcpy(&doubleBits, element, 8);
       std::memcpy(&doubleValue, element, 8);
       if ((doubleBits & 0x7FF0000000000000) == 0x7FF0000000000000)
         return std::snprintf(out, 64, "%24s", doubleBits & 0xFFFFFFFFFFFFF ? "NAN" : "INF");
-      return std::snprintf(out, 64, "%24.14g", doubleValue);
+      return writeRealWithPrintf(out, 24, 14, doubleValue);
     case kFormatUnsignedWord:
       std::memcpy(&word, element, 2);
       return std::snprintf(out, 64, "%6hu", static_cast<uint16_t>(word));

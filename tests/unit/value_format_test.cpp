@@ -91,6 +91,8 @@ TEST(FormatValues, RowsReadAsTheValueTableSays) {
       {"double quiet NaN", bytesOf(doubleNan), kFormatDouble, line(field(24, "NAN"))},
       {"double rounds to fourteen digits", bytesOf(3.14159265358979312), kFormatDouble,
        line(field(24, "3.1415926535898"))},
+      {"double 1e13 is plain and still fills its field", bytesOf(1e13), kFormatDouble,
+       line(field(24, "10000000000000"))},
       {"double small value in plain form", bytesOf(0.0001), kFormatDouble,
        line(field(24, "0.0001"))},
       {"double smaller value in exponent form", bytesOf(-0.00001), kFormatDouble,
