@@ -65,7 +65,12 @@ static CanvasCell readCell(const Image& framebuffer,
   if (painted == 0) return {CellState::NeverPainted, ' ', -1};
   if (painted < kCellPixels) return {CellState::Unknown, ' ', -1};
 
+  // Plain clear colour carries no character, so it reads as cleared even where
+  // it was the values raster's blank cell that was copied: the pixels are the same.
   CellPixels pixels = cellOf(framebuffer, x, y);
+  bool plainClearColour = true;
+  for (Rgb pixel : pixels) plainClearColour &= pixel == paletteColour(kClearColourCode);
+  if (plainClearColour) return {CellState::Cleared, ' ', -1};
   const GlyphCell* best = nullptr;
   auto [first, last] = glyphs.equal_range(hashCell(pixels));
   for (auto it = first; it != last; ++it) {
@@ -75,9 +80,7 @@ static CanvasCell readCell(const Image& framebuffer,
     if (glyph.pixels == pixels && better) best = &glyph;
   }
   if (best) return {CellState::Glyph, best->character, best->scheme};
-  for (Rgb pixel : pixels)
-    if (pixel != paletteColour(kClearColourCode)) return {CellState::Unknown, ' ', -1};
-  return {CellState::Cleared, ' ', -1};
+  return {CellState::Unknown, ' ', -1};
 }
 
 CanvasGrid readCanvas(const Panel& panel, const Control& canvas) {

@@ -79,7 +79,7 @@ void paintControl(Panel& panel, const Control& control) {
         paintChoices(image, control, x, y);
       } else {
         frameBox(image, x, y + 2, width, height - 4, kFaceColour);
-        drawFittedText(image, x, y, width - 8, itemAt(control, control.value));
+        drawFittedText(image, x + 5, y, width - 13, itemAt(control, control.value));
         fillBox(image, x + width - 9, y + 9, 5, 2, kFrameColour);
       }
       break;

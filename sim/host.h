@@ -266,6 +266,9 @@ struct CanvasGrid {
   std::array<std::array<CanvasCell, kCanvasCells + 1>, kCanvasRows + 1> cells;
 };
 
+// A cell of plain 0x102A colour reads as cleared, also where the module copied
+// the values raster's blank cell there: the two are the same pixels.
+//
 // One column of the dump, row by row (index 0 is row 1). `text` holds the
 // characters, blank for cleared cells and '?' for never painted or unknown
 // ones; `marks` holds per cell '0' '1' '2' (glyph of that scheme), 'c'
