@@ -1,8 +1,8 @@
 // Bytes become value text here, for the screen and the print file alike. The
 // text is exactly what the C formatter gives for " %02.2X", "%6hd", "%12ld",
 // "%12.5g", "%24.14g", "%6hu" and "%12lu", but it is built without printf:
-// the dump writer formats millions of rows and printf costs several hundred
-// nanoseconds per element.
+// the dump writer formats millions of rows, and printf takes ten to seventy
+// times as long per row (bench/value_format_bench.cpp).
 #include "render/value_format.h"
 
 #include <charconv>
@@ -48,39 +48,24 @@ constexpr DigitPairs makeDigitPairs() {
 constexpr ByteTexts byteTexts = makeByteTexts();
 constexpr DigitPairs digitPairs = makeDigitPairs();
 
-constexpr uint64_t powersOfTen[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000};
-
 // 5^27 is the largest power of five below 2^63, so a 53-bit mantissa times
-// any of these fits 128 bits.
+// any power up to it fits 128 bits.
 constexpr int kLargestScale = 27;
 
-struct PowersOfFive {
+struct Powers {
   uint64_t power[kLargestScale + 1];
 };
 
-constexpr PowersOfFive makePowersOfFive() {
-  PowersOfFive table{};
+constexpr Powers makePowers(uint64_t base, int largestExponent) {
+  Powers table{};
   table.power[0] = 1;
-  for (int n = 1; n <= kLargestScale; ++n) table.power[n] = table.power[n - 1] * 5;
+  for (int n = 1; n <= largestExponent; ++n) table.power[n] = table.power[n - 1] * base;
   return table;
 }
 
-constexpr PowersOfFive powersOfFive = makePowersOfFive();
+// Up to 10^15, one more than the most digits a value is rounded to.
+constexpr Powers powersOfTen = makePowers(10, 15);
+constexpr Powers powersOfFive = makePowers(5, kLargestScale);
 
 // Writes value in decimal so that its last digit lands just before end;
 // returns where the first digit went.
@@ -139,19 +124,19 @@ bool roundDecimal(uint64_t mantissa, int exponent2, RoundedDecimal* rounded) {
     const int shift = -(exponent2 + scale);
     if (shift <= 0 || shift >= 128) return false;
     uint64_t digits = static_cast<uint64_t>(scaled >> shift);
-    if (digits >= powersOfTen[precision]) {
+    if (digits >= powersOfTen.power[precision]) {
       ++exponent10;
       continue;
     }
-    if (digits < powersOfTen[precision - 1]) {
+    if (digits < powersOfTen.power[precision - 1]) {
       --exponent10;
       continue;
     }
     const Uint128 rest = scaled & ((static_cast<Uint128>(1) << shift) - 1);
     const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
     if (rest > half || (rest == half && (digits & 1))) ++digits;
-    if (digits == powersOfTen[precision]) {
-      digits = powersOfTen[precision - 1];
+    if (digits == powersOfTen.power[precision]) {
+      digits = powersOfTen.power[precision - 1];
       ++exponent10;
     }
     rounded->digits = digits;
