@@ -1,0 +1,148 @@
+// The dump canvas as the user reads it: characters and colour schemes read
+// back from the panel's pixels.
+#include <cstdint>
+#include <string>
+
+#include "tests/acceptance/viewer_actions.h"
+
+namespace {
+
+std::string countingBytes(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += static_cast<char>(i);
+  return bytes;
+}
+
+std::string blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+std::string padded(const std::string& text, int width) {
+  return text + blanks(width - static_cast<int>(text.size()));
+}
+
+// Bytes of a literal, zero bytes included.
+template <size_t N>
+std::string bytesOf(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+class PageDrawingTest : public ViewerTest {};
+
+TEST_F(PageDrawingTest, ShortFileDrawsItsRowsAndClearsTheRestInAllColumns) {
+  std::string path = writeTestFile("page_100.bin", countingBytes(100));
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    sim::CanvasPage page = shownPage(panel);
+    EXPECT_EQ(page.offsets.text[0], "         0");
+    EXPECT_EQ(page.values.text[0], " 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
+    EXPECT_EQ(page.offsets.text[6], "        96");
+    EXPECT_EQ(page.values.text[6], " 60 61 62 63" + blanks(36));
+    EXPECT_EQ(page.printable.text[6], "`abc" + blanks(12));
+    EXPECT_EQ(page.offsets.marks[6], std::string(10, '0'));
+    EXPECT_EQ(page.printable.marks[6], std::string(16, '2'));
+    for (int row = 7; row < 32; ++row) {
+      EXPECT_EQ(page.offsets.marks[row], std::string(10, 'c')) << "row " << row + 1;
+      EXPECT_EQ(page.values.marks[row], std::string(48, 'c')) << "row " << row + 1;
+      EXPECT_EQ(page.printable.marks[row], std::string(16, 'c')) << "row " << row + 1;
+    }
+    EXPECT_EQ(textOf(panel, kSizeInfo), "100");
+    return 0;
+  });
+}
+
+TEST_F(PageDrawingTest, FullPageClearsNothing) {
+  std::string path = writeTestFile("page_full.bin", std::string(2048, 'x'));
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    sim::CanvasPage page = shownPage(panel);
+    EXPECT_EQ(page.offsets.text[31], "       496");
+    for (int row = 0; row < 32; ++row) {
+      EXPECT_EQ(page.offsets.marks[row].find('c'), std::string::npos) << "row " << row + 1;
+      EXPECT_EQ(page.printable.text[row], std::string(16, 'x')) << "row " << row + 1;
+    }
+    return 0;
+  });
+}
+
+struct RowCase {
+  const char* keys;  // pressed after opening, one key per character
+  int columns;
+  std::string bytes;
+  int row;
+  const char* values;
+  const char* printable;
+};
+
+class RowLayoutTest : public ViewerTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(RowLayoutTest, RowShowsItsValuesAndItsBytesInFileOrder) {
+  const RowCase& c = GetParam();
+  std::string path = writeTestFile("page_layout.bin", c.bytes);
+  runViewer([&](sim::Panel& panel) {
+    sim::changeValue(viewerControl(panel, kColumnsSlider), c.columns);
+    openInViewer(panel, path);
+    for (const char* key = c.keys; *key; ++key) sim::pressKey(panel, *key);
+    sim::CanvasPage page = shownPage(panel);
+    EXPECT_EQ(page.values.text[c.row], padded(c.values, 48));
+    EXPECT_EQ(page.printable.text[c.row], padded(c.printable, 16));
+    return 0;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RowLayoutTest,
+                         ::testing::Values(
+                             // Five bytes a row as Long: one long, then the fifth byte as a byte.
+                             RowCase{"l", 5, bytesOf("\x01\x00\x00\x00\x41\x02\x00\x00\x00\x42"), 1,
+                                     "           2 42", "    B"},
+                             // Motorola words, three bytes a row: the third byte stays a byte and
+                             // the printable column keeps the file's order.
+                             RowCase{"wm", 3, "ABCDEF", 0, " 16706 43", "ABC"},
+                             RowCase{"wm", 3, "ABCDEF", 1, " 17477 46", "DEF"},
+                             RowCase{"", 1, "AB", 1, " 42", "B"},
+                             RowCase{"wu", 16, "\xFF\xFF", 0, " 65535", ""},
+                             RowCase{"w", 16, "\xFF\xFF", 0, "    -1", ""},
+                             RowCase{"d", 16, bytesOf("\x00\x00\x00\x00\x00\x00\xF0\x3F"), 0,
+                                     "                       1", "       ?"}));
+
+TEST_F(PageDrawingTest, PrintableColumnShowsOnlyAsciiGraphicsAndBlank) {
+  std::string path = writeTestFile("page_printable.bin",
+                                   "\x1F\x20\x7E\x7F\x80\xFF"
+                                   "A");
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    EXPECT_EQ(shownPage(panel).printable.text[0], "  ~   A" + blanks(9));
+    return 0;
+  });
+}
+
+TEST_F(PageDrawingTest, ModShowsPositionWithinTheElement) {
+  const struct {
+    char key;
+    const char* mod;
+  } cases[] = {{'b', "0"}, {'w', "1"}, {'l', "1"}, {'f', "1"}, {'d', "5"}};
+  std::string path = writeTestFile("page_mod.bin", countingBytes(64));
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    jumpTo(panel, 13);
+    for (const auto& c : cases) {
+      sim::pressKey(panel, c.key);
+      EXPECT_EQ(textOf(panel, kModInfo), c.mod) << c.key;
+    }
+    return 0;
+  });
+}
+
+TEST_F(PageDrawingTest, OffsetsBeyondFourGibibytesShowInFull) {
+  const int64_t size = (int64_t{5} << 30) + 100;
+  std::string path = makeSparseFile("page_sparse_5g.bin", size);
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    sim::pressKey(panel, 0x1041);  // last page
+    sim::CanvasPage page = shownPage(panel);
+    EXPECT_EQ(page.offsets.text[0], std::to_string(size - 512));
+    EXPECT_EQ(page.offsets.text[31], std::to_string(size - 16));
+    EXPECT_EQ(page.values.text[31], " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    return 0;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// What a user does in the viewer panel and what they read off it, shared by
+// the acceptance tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/acceptance/viewer_fixture.h"
+
+inline sim::CanvasPage shownPage(sim::Panel& panel) {
+  return sim::readCanvasPage(panel, viewerControl(panel, kDumpCanvas));
+}
+
+// The offset of the first byte on the page, as the offsets column shows it.
+inline int64_t shownOffset(sim::Panel& panel) {
+  return std::stoll(shownPage(panel).offsets.text.at(0));
+}
+
+inline void jump(sim::Panel& panel, const std::string& text, int mode = 0) {
+  sim::setValue(viewerControl(panel, kJumpModePopup), mode);
+  sim::changeText(viewerControl(panel, kJumpField), text);
+}
+
+inline void jumpTo(sim::Panel& panel, int64_t offset) { jump(panel, std::to_string(offset)); }
+
+// Glyph copies and boxes the module has drawn so far: a redraw adds to it.
+inline size_t drawingCalls(const sim::Host& host) {
+  return sim::callsTo(host, "raster.blitPanel").size() + sim::callsTo(host, "draw.drawBox").size();
+}
+
+inline std::string textOf(sim::Panel& panel, ViewerControl which) {
+  return viewerControl(panel, which).text;
+}
+
+inline int valueOf(sim::Panel& panel, ViewerControl which) {
+  return viewerControl(panel, which).value;
+}
+
+// A file of the given size whose bytes are never written: it costs no disk
+// where the file system keeps holes.
+inline std::string makeSparseFile(const std::string& name, int64_t size) {
+  std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+  return path;
+}
