@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "state/viewer_state.h"
@@ -26,13 +27,20 @@ int64_t referenceFind(const Bytes& data, int64_t position, const Bytes& pattern)
   return -1;
 }
 
+// A file of the given bytes in the test's temporary folder, opened for the scan.
 class ScanFile {
  public:
-  explicit ScanFile(const Bytes& data) : file_(std::tmpfile()) {
-    std::fwrite(data.data(), 1, data.size(), file_);
-    std::fflush(file_);
+  explicit ScanFile(const Bytes& data)
+      : path_(::testing::TempDir() + "file_scan_" + std::to_string(count_++) + ".bin") {
+    std::FILE* out = std::fopen(path_.c_str(), "wb");
+    std::fwrite(data.data(), 1, data.size(), out);
+    std::fclose(out);
+    file_ = std::fopen(path_.c_str(), "rb");
   }
-  ~ScanFile() { std::fclose(file_); }
+  ~ScanFile() {
+    std::fclose(file_);
+    std::remove(path_.c_str());
+  }
   ScanFile(const ScanFile&) = delete;
   ScanFile& operator=(const ScanFile&) = delete;
 
@@ -42,7 +50,9 @@ class ScanFile {
   }
 
  private:
-  FILE* file_;
+  static inline int count_ = 0;
+  std::string path_;
+  std::FILE* file_;
 };
 
 Bytes randomBytes(std::mt19937& random, size_t count, int alphabet) {
