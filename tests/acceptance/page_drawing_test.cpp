@@ -64,6 +64,7 @@ TEST_F(PageDrawingTest, FullPageClearsNothing) {
 }
 
 struct RowCase {
+  const char* name;
   const char* keys;  // pressed after opening, one key per character
   int columns;
   std::string bytes;
@@ -88,20 +89,22 @@ TEST_P(RowLayoutTest, RowShowsItsValuesAndItsBytesInFileOrder) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RowLayoutTest,
-                         ::testing::Values(
-                             // Five bytes a row as Long: one long, then the fifth byte as a byte.
-                             RowCase{"l", 5, bytesOf("\x01\x00\x00\x00\x41\x02\x00\x00\x00\x42"), 1,
-                                     "           2 42", "    B"},
-                             // Motorola words, three bytes a row: the third byte stays a byte and
-                             // the printable column keeps the file's order.
-                             RowCase{"wm", 3, "ABCDEF", 0, " 16706 43", "ABC"},
-                             RowCase{"wm", 3, "ABCDEF", 1, " 17477 46", "DEF"},
-                             RowCase{"", 1, "AB", 1, " 42", "B"},
-                             RowCase{"wu", 16, "\xFF\xFF", 0, " 65535", ""},
-                             RowCase{"w", 16, "\xFF\xFF", 0, "    -1", ""},
-                             RowCase{"d", 16, bytesOf("\x00\x00\x00\x00\x00\x00\xF0\x3F"), 0,
-                                     "                       1", "       ?"}));
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RowLayoutTest,
+    ::testing::Values(
+        // Five bytes a row as Long: one long, then the fifth byte as a byte.
+        RowCase{"LongWithATrailingByte", "l", 5,
+                bytesOf("\x01\x00\x00\x00\x41\x02\x00\x00\x00\x42"), 1, "           2 42", "    B"},
+        // Motorola words, three bytes a row: the third byte stays a byte and
+        // the printable column keeps the file's order.
+        RowCase{"MotorolaWordsFirstRow", "wm", 3, "ABCDEF", 0, " 16706 43", "ABC"},
+        RowCase{"MotorolaWordsSecondRow", "wm", 3, "ABCDEF", 1, " 17477 46", "DEF"},
+        RowCase{"OneByteARow", "", 1, "AB", 1, " 42", "B"},
+        RowCase{"UnsignedWord", "wu", 16, "\xFF\xFF", 0, " 65535", ""},
+        RowCase{"SignedWord", "w", 16, "\xFF\xFF", 0, "    -1", ""},
+        RowCase{"DoubleOne", "d", 16, bytesOf("\x00\x00\x00\x00\x00\x00\xF0\x3F"), 0,
+                "                       1", "       ?"}),
+    [](const ::testing::TestParamInfo<RowCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PageDrawingTest, PrintableColumnShowsOnlyAsciiGraphicsAndBlank) {
   std::string path = writeTestFile("page_printable.bin",

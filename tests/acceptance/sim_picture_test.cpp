@@ -14,6 +14,9 @@ std::string bytesFrom(int first, int count) {
 }
 
 TEST_F(ViewerTest, PictureOfTheOpenPanelDecodesToItsFramebuffer) {
+#ifdef HEXLUME_NO_PICTURES
+  GTEST_SKIP() << "built without libpng (none exists for this target)";
+#else
   std::string path = writeTestFile("picture.bin", bytesFrom(0x30, 64));
   std::string picture = ::testing::TempDir() + "panel.png";
   sim::Image shown;
@@ -29,6 +32,7 @@ TEST_F(ViewerTest, PictureOfTheOpenPanelDecodesToItsFramebuffer) {
   EXPECT_EQ(decoded->height, shown.height);
   EXPECT_TRUE(decoded->pixels == shown.pixels);
   std::remove(picture.c_str());
+#endif
 }
 
 TEST_F(ViewerTest, CanvasReadsBackTheFirstRowsOfAFile) {

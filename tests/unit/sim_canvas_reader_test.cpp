@@ -106,6 +106,9 @@ TEST_F(CanvasReaderTest, TellsClearedFromNeverPaintedAndFromStrangePixels) {
 }
 
 TEST(SimPicture, PngRoundTripKeepsSizeAndEveryPixel) {
+#ifdef HEXLUME_NO_PICTURES
+  GTEST_SKIP() << "built without libpng (none exists for this target)";
+#else
   sim::Image image = sim::makeImage(37, 5, 0x102030);
   for (int i = 0; i < 37 * 5; ++i) image.pixels[i] = static_cast<sim::Rgb>(i * 0x010307);
   std::string path = ::testing::TempDir() + "roundtrip.png";
@@ -117,6 +120,7 @@ TEST(SimPicture, PngRoundTripKeepsSizeAndEveryPixel) {
   EXPECT_TRUE(decoded->pixels == image.pixels);
   std::remove(path.c_str());
   EXPECT_FALSE(sim::readPicture(path));
+#endif
 }
 
 }  // namespace

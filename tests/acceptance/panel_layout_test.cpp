@@ -1,0 +1,121 @@
+// The viewer panel as the host shows it: where the controls stand, what they
+// start with, and what carries over from one activation to the next.
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/viewer_actions.h"
+
+namespace {
+
+class PanelLayoutTest : public ViewerTest {};
+
+int rightEdge(const sim::Control& control) { return control.x + control.width; }
+
+TEST_F(PanelLayoutTest, ControlsStandWhereTheLayoutPutsThem) {
+  runViewer([&](sim::Panel& panel) {
+    const sim::Control& canvas = viewerControl(panel, kDumpCanvas);
+    const sim::Control& slider = viewerControl(panel, kScrollSlider);
+    const sim::Control& jumpMode = viewerControl(panel, kJumpModePopup);
+    const sim::Control& searchButton = viewerControl(panel, kSearchButton);
+    const sim::Control& searchField = viewerControl(panel, kSearchField);
+    EXPECT_EQ(slider.x, 484);
+    EXPECT_EQ(slider.y, canvas.y + 1);
+    EXPECT_EQ(viewerControl(panel, kIconCanvas).x, rightEdge(slider) - 32);
+    EXPECT_EQ(viewerControl(panel, kTypePopup).x,
+              rightEdge(viewerControl(panel, kByteOrderPopup)) - 6);
+    EXPECT_EQ(jumpMode.x, rightEdge(viewerControl(panel, kJumpField)) - 4);
+    EXPECT_EQ(searchButton.x, rightEdge(jumpMode) + 18);
+    EXPECT_EQ(searchField.x, rightEdge(searchButton) - 4);
+    EXPECT_EQ(viewerControl(panel, kSearchModePopup).x, rightEdge(searchField) - 4);
+    EXPECT_EQ(panel.height, searchButton.y + searchButton.height - 6);
+    // The three rows: top above the canvas, middle between, bottom under it.
+    EXPECT_EQ(viewerControl(panel, kNewButton).y, viewerControl(panel, kFileNameField).y);
+    EXPECT_LT(viewerControl(panel, kFileNameField).y, viewerControl(panel, kSizeInfo).y);
+    EXPECT_LE(viewerControl(panel, kSizeInfo).y + viewerControl(panel, kSizeInfo).height,
+              canvas.y + 2);
+    EXPECT_EQ(viewerControl(panel, kJumpField).y, canvas.y + canvas.height);
+    return 0;
+  });
+}
+
+TEST_F(PanelLayoutTest, ControlsAreAddedInOrderWithTheirKindsAndLabels) {
+  runViewer();
+  const std::vector<std::string> kinds = sim::callTexts(host, "panel.addControl");
+  const std::vector<std::string> expected = {
+      "EditControl",   "CanvasControl",     "InfoControl",  "PopupControl",  "BoolControl",
+      "PopupControl",  "MiniSliderControl", "EditControl",  "ButtonControl", "InfoControl",
+      "VSlideControl", "InfoControl",       "PopupControl", "EditControl",   "PopupControl",
+      "CanvasControl", "ButtonControl"};
+  EXPECT_EQ(kinds, expected);
+  const sim::Panel& panel = *host.panels.at(0);
+  EXPECT_EQ(panel.title, "Hexlume");
+  EXPECT_EQ(panel.controls.at(kUnsignedToggle)->label, "Unsigned");
+  EXPECT_EQ(panel.controls.at(kJumpField)->label, "Jump");
+  EXPECT_EQ(panel.controls.at(kSearchButton)->label, "Search");
+  EXPECT_EQ(panel.controls.at(kModInfo)->label, "Mod");
+  EXPECT_EQ(panel.controls.at(kNewButton)->label, "New");
+  EXPECT_EQ(panel.controls.at(kTypePopup)->items,
+            (std::vector<std::string>{"Byte", "Word", "Long", "Float", "Double"}));
+  EXPECT_EQ(panel.controls.at(kScrollSlider)->descriptorWords, (std::vector<int>{390, 0, 1000}));
+  EXPECT_EQ(panel.controls.at(kColumnsSlider)->descriptorWords, (std::vector<int>{4, 1, 16}));
+}
+
+struct Shown {
+  int type, unsignedOn, order, columns, jumpMode, searchMode, slider;
+  std::string jump, mod, size;
+};
+
+Shown shownSettings(sim::Panel& panel) {
+  return {valueOf(panel, kTypePopup),      valueOf(panel, kUnsignedToggle),
+          valueOf(panel, kByteOrderPopup), valueOf(panel, kColumnsSlider),
+          valueOf(panel, kJumpModePopup),  valueOf(panel, kSearchModePopup),
+          valueOf(panel, kScrollSlider),   textOf(panel, kJumpField),
+          textOf(panel, kModInfo),         textOf(panel, kSizeInfo)};
+}
+
+void expectShown(const Shown& shown, const Shown& expected) {
+  EXPECT_EQ(shown.type, expected.type);
+  EXPECT_EQ(shown.unsignedOn, expected.unsignedOn);
+  EXPECT_EQ(shown.order, expected.order);
+  EXPECT_EQ(shown.columns, expected.columns);
+  EXPECT_EQ(shown.jumpMode, expected.jumpMode);
+  EXPECT_EQ(shown.searchMode, expected.searchMode);
+  EXPECT_EQ(shown.slider, expected.slider);
+  EXPECT_EQ(shown.jump, expected.jump);
+  EXPECT_EQ(shown.mod, expected.mod);
+  EXPECT_EQ(shown.size, expected.size);
+}
+
+TEST_F(PanelLayoutTest, FreshModuleStartsWithDefaults) {
+  runViewer([&](sim::Panel& panel) {
+    expectShown(shownSettings(panel), {0, 0, 0, 16, 0, 0, 0, "0", "0", "0"});
+    return 0;
+  });
+}
+
+TEST_F(PanelLayoutTest, NextActivationKeepsTheReadingButStartsWithNoFile) {
+  std::string path = writeTestFile("layout_carry.bin", std::string(4096, 'z'));
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    sim::changeValue(viewerControl(panel, kTypePopup), 2);
+    sim::changeValue(viewerControl(panel, kByteOrderPopup), 1);
+    sim::changeValue(viewerControl(panel, kUnsignedToggle), 1);
+    sim::changeValue(viewerControl(panel, kColumnsSlider), 8);
+    sim::setValue(viewerControl(panel, kJumpModePopup), 2);
+    sim::setValue(viewerControl(panel, kSearchModePopup), 1);
+    jump(panel, "100", 0);
+    return 0;
+  });
+  EXPECT_FALSE(sim::isFileOpenInProcess(path));
+  runViewer([&](sim::Panel& panel) {
+    expectShown(shownSettings(panel), {2, 1, 1, 8, 0, 0, 0, "0", "0", "0"});
+    EXPECT_TRUE(textOf(panel, kFileNameField).empty());
+    sim::pressKey(panel, 0x1043);
+    for (const std::string& marks : shownPage(panel).offsets.marks)
+      EXPECT_EQ(marks, std::string(10, 'n'));
+    return 0;
+  });
+  EXPECT_TRUE(host.faults.empty());
+}
+
+}  // namespace
