@@ -20,23 +20,16 @@ static char* putFieldGap(char* at) {
   return at + 3;
 }
 
-struct PrintableTable {
-  char of[256];
-};
-
 // Bytes 32 to 126 stand for themselves in the Printable field, all others
-// are a blank.
-static constexpr PrintableTable makePrintableTable() {
-  PrintableTable table{};
-  for (int byte = 0; byte < 256; ++byte)
-    table.of[byte] = byte >= 32 && byte <= 126 ? static_cast<char>(byte) : ' ';
-  return table;
-}
-
-static constexpr PrintableTable kPrintable = makePrintableTable();
-
+// are a blank. A whole row's worth is always translated, in one vector step;
+// the characters past the row's end are overwritten by what follows.
 static char* putPrintable(char* at, const unsigned char* row, int length) {
-  for (int i = 0; i < length; ++i) at[i] = kPrintable.of[row[i]];
+  unsigned char bytes[kMaxColumns];
+  char text[kMaxColumns];
+  std::memcpy(bytes, row, kMaxColumns);
+  for (int i = 0; i < kMaxColumns; ++i)
+    text[i] = static_cast<unsigned char>(bytes[i] - 32) < 95 ? static_cast<char>(bytes[i]) : ' ';
+  std::memcpy(at, text, kMaxColumns);
   return at + length;
 }
 

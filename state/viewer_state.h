@@ -82,7 +82,7 @@ struct ViewerState {
   alignas(double) unsigned char elementScratch[8];
   // The print's own buffers: bytes of the viewed file, and the output lines
   // made from them, handed to the stream in big writes instead of per field.
-  unsigned char printChunk[kPrintChunkSize];
+  unsigned char printChunk[kPrintChunkSize + kMaxColumns];  // slack: rows are read 16 at a time
   char printBlock[kPrintBlockSize];
 
   // Host services and handles, renewed at every activation
