@@ -1,0 +1,112 @@
+// hexlume dump: the print dialog filled in as a user would, writing to a file
+// or, through the system's name for it, to standard output.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "sim/cli/commands.h"
+
+namespace cli {
+
+struct DumpRequest {
+  std::string file;
+  std::string output;  // the path typed into the dialog's File field
+  bool toStandardOutput = false;
+  ViewSettings settings;
+  std::string offset;
+  int range = 1;   // 0 page, 1 file
+  int mode = 0;    // 0 write, 1 append
+  int fields = 7;  // position 1, buffer 2, printable 4
+  bool hasComment = false;
+  std::string comment;
+};
+
+static int parseFields(const std::string& text) {
+  int fields = 0;
+  std::istringstream names(text);
+  std::string name;
+  while (std::getline(names, name, ','))
+    fields |= 1 << parseName(name, {"pos", "buf", "text"}, "--fields");
+  return fields;
+}
+
+static DumpRequest dumpRequestFrom(const Arguments& arguments) {
+  DumpRequest request;
+  request.file = viewedFileFrom(arguments, 1);
+  request.settings = viewSettingsFrom(arguments);
+  request.offset = offsetFrom(arguments);
+  request.range = parseName(arguments.value("--range", "file"), {"page", "file"}, "--range");
+  request.fields = parseFields(arguments.value("--fields", "pos,buf,text"));
+  request.mode = arguments.has("--append") ? 1 : 0;
+  request.hasComment = arguments.has("--comment");
+  request.comment = arguments.value("--comment");
+  requireFits(request.comment, 256, "--comment");
+  request.output = arguments.value("-o", "-");
+  if (request.output.empty()) throw UsageError("-o needs a file name");
+  if (request.output == "-") {
+    // Opened anew, standard output would be emptied by Write and would not
+    // move the shell's offset; appended to, it continues where it stands.
+    request.toStandardOutput = true;
+    request.output = "/dev/stdout";
+    request.mode = 1;
+  }
+  requireFits(request.output, 256, "OUT");
+  return request;
+}
+
+static void fillPrintDialog(sim::Panel& dialog, const DumpRequest& request) {
+  auto control = [&dialog](const char* label) { return sim::findControlByLabel(dialog, label); };
+  sim::setText(*control("File"), request.output);
+  sim::setValue(*control("Range"), request.range);
+  sim::setValue(*control("Mode"), request.mode);
+  sim::setValue(*control("Position"), request.fields & 1);
+  sim::setValue(*control("Buffer"), (request.fields >> 1) & 1);
+  sim::setValue(*control("Printable"), (request.fields >> 2) & 1);
+  if (request.hasComment) sim::setText(*control("Comment"), request.comment);
+}
+
+static bool isPrintDialog(sim::Panel& dialog) {
+  for (const char* label : {"File", "Range", "Mode", "Position", "Buffer", "Printable", "Comment"})
+    if (!sim::findControlByLabel(dialog, label)) return false;
+  return true;
+}
+
+// Another command writing to the same open file afterwards carries on after our text.
+static void catchUpStandardOutput() {
+  struct stat facts;
+  if (fstat(STDOUT_FILENO, &facts) == 0 && S_ISREG(facts.st_mode))
+    lseek(STDOUT_FILENO, 0, SEEK_END);
+}
+
+static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
+  if (!openFile(viewer, request.file)) return 1;
+  applySettings(viewer, request.settings);
+  jumpTo(viewer, request.offset);
+  bool dialogFilled = false;
+  sim::queueDriver(sim::currentHost(), [&](sim::Panel& dialog) {
+    if (!isPrintDialog(dialog)) return 0;
+    fillPrintDialog(dialog, request);
+    dialogFilled = true;
+    return 1;
+  });
+  std::fflush(stdout);
+  pressKey(viewer, 'p');
+  sim::currentHost().drivers.clear();
+  bool failed = relayMessages();
+  if (request.toStandardOutput) catchUpStandardOutput();
+  if (!dialogFilled) {
+    std::fprintf(stderr, "hexlume: the viewer showed no print dialog\n");
+    return 1;
+  }
+  return failed ? 1 : 0;
+}
+
+int runDump(const Arguments& arguments) {
+  DumpRequest request = dumpRequestFrom(arguments);
+  return runViewer(modulePathFrom(arguments),
+                   [&request](Viewer& viewer) { return printThroughDialog(viewer, request); });
+}
+
+}  // namespace cli

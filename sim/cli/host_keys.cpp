@@ -1,0 +1,19 @@
+#include "sim/cli/host_keys.h"
+
+#include <strings.h>
+
+namespace cli {
+
+int hostKeyNamed(const std::string& name) {
+  static const struct {
+    const char* name;
+    int code;
+  } kNames[] = {{"Left", kHostLeft}, {"Right", kHostRight}, {"Up", kHostUp},
+                {"Down", kHostDown}, {"PgUp", kHostPageUp}, {"PgDn", kHostPageDown},
+                {"Home", kHostHome}, {"End", kHostEnd}};
+  for (const auto& entry : kNames)
+    if (strcasecmp(name.c_str(), entry.name) == 0) return entry.code;
+  return 0;
+}
+
+}  // namespace cli

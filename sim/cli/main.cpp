@@ -1,0 +1,129 @@
+// hexlume: the viewer module run by the stand-in host from the command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/cli/commands.h"
+
+namespace cli {
+
+static const Command kCommands[] = {
+    {"view",
+     {{"--plugin", true}},
+     "hexlume view [FILE] [--plugin PATH]",
+     "Runs the viewer in the terminal (80x40 or larger). With FILE the file is opened as if\n"
+     "typed into the file-name field; without it the file requester asks for one.\n"
+     "\n"
+     "  Keys go to the viewer: b w l f d (type), u (unsigned), i m (byte order), , . (bytes\n"
+     "  per row), * + - (jump mode), j (jump), t h c (search mode), s (search), p (print),\n"
+     "  n (new file); arrows, PgUp/PgDn and Home/End move.\n"
+     "  Tab / Shift-Tab focus a control: a text field takes typing and fires on Enter, a\n"
+     "  popup, toggle or slider changes with Left/Right or Space, a button fires on Enter.\n"
+     "  Esc gives the keys back to the panel; Esc with nothing focused, or Ctrl-Q, quits.\n",
+     runView},
+    {"shot",
+     {{"--jump", true},
+      {"--search", true},
+      {"--keys", true},
+      {"-o", true},
+      {"--text", false},
+      {"--plugin", true}},
+     "hexlume shot FILE [--jump N] [--search TEXT] [--keys \"KEYS\"] [-o PANEL.png] [--text]",
+     "Opens FILE, types N into the jump field and TEXT into the search field (each confirmed\n"
+     "with Enter), sends KEYS, then writes the panel as a PNG (-o) and/or prints (--text) the\n"
+     "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:.\n"
+     "\n"
+     "  --keys   space-separated: single characters, Left Right Up Down PgUp PgDn Home End,\n"
+     "           or host codes such as 0x1043\n"
+     "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
+     runShot},
+    {"dump",
+     {{"--type", true},
+      {"--unsigned", false},
+      {"--order", true},
+      {"--columns", true},
+      {"--at", true},
+      {"--range", true},
+      {"--fields", true},
+      {"--append", false},
+      {"--comment", true},
+      {"-o", true},
+      {"--plugin", true}},
+     "hexlume dump FILE [--type byte|word|long|float|double] [--unsigned]\n"
+     "       [--order intel|motorola] [--columns N] [--at OFFSET] [--range page|file]\n"
+     "       [--fields pos,buf,text] [--append] [--comment TEXT] [-o OUT]",
+     "Prints FILE as a typed text dump through the viewer's print dialog.\n"
+     "\n"
+     "  --type     value type (byte)          --unsigned  words and longs unsigned\n"
+     "  --order    byte order (intel)         --columns   bytes per row, 1 to 16 (16)\n"
+     "  --at       the page's first byte (0)  --range     page or file (file)\n"
+     "  --fields   columns of each line (pos,buf,text; empty for none)\n"
+     "  --append   add to OUT instead of replacing it\n"
+     "  --comment  the first line (the viewer's own comment)\n"
+     "  -o OUT     output file; standard output when absent or -\n"
+     "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
+     runDump},
+    {"find",
+     {{"--mode", true},
+      {"--type", true},
+      {"--unsigned", false},
+      {"--order", true},
+      {"--at", true},
+      {"--all", false},
+      {"--plugin", true}},
+     "hexlume find FILE [--mode text|hex|current] [--type byte|word|long|float|double]\n"
+     "       [--unsigned] [--order intel|motorola] [--at OFFSET] [--all] PATTERN",
+     "Searches FILE forward for PATTERN with the viewer's search, starting after OFFSET (0),\n"
+     "and prints the offset of the hit in decimal. Exit 0 when found, 1 when not.\n"
+     "\n"
+     "  --mode  text: the characters; hex: hex pairs with /x for a literal x;\n"
+     "          current: numbers of --type in --order (text)\n"
+     "  --all   every hit, one offset a line, until the viewer finds no more\n"
+     "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
+     runFind},
+};
+
+static void printUsage(FILE* stream) {
+  std::fprintf(stream, "usage:\n");
+  for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
+  std::fprintf(stream, "  hexlume COMMAND --help\n");
+}
+
+static int runCommand(const Command& command, const std::vector<std::string>& words) {
+  try {
+    Arguments arguments = parseArguments(words, command.options);
+    if (arguments.help) {
+      std::printf("usage: %s\n\n%s", command.usage, command.help);
+      return 0;
+    }
+    return command.run(arguments);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "hexlume %s: %s\nusage: %s\n", command.name, error.what(), command.usage);
+    return 2;
+  }
+}
+
+static int runMain(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "hexlume: no command given\n");
+    printUsage(stderr);
+    return 2;
+  }
+  std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    std::printf("Hexlume, the file viewer, run in its stand-in host.\n\n");
+    printUsage(stdout);
+    return 0;
+  }
+  for (const Command& command : kCommands)
+    if (name == command.name)
+      return runCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+  std::fprintf(stderr, "hexlume: unknown command '%s'\n", name.c_str());
+  printUsage(stderr);
+  return 2;
+}
+
+}  // namespace cli
+
+int main(int argc, char** argv) { return cli::runMain(argc, argv); }

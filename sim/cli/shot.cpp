@@ -1,0 +1,84 @@
+// hexlume shot: the panel after a few user actions, as a picture and as text
+// read back from its pixels.
+#include <cstdio>
+
+#include "sim/cli/commands.h"
+
+namespace cli {
+
+struct ShotRequest {
+  std::string file;
+  bool hasJump = false, hasSearch = false, text = false;
+  std::string jump, search, picture;
+  std::vector<int> keys;
+};
+
+static ShotRequest shotRequestFrom(const Arguments& arguments) {
+  ShotRequest request;
+  request.file = viewedFileFrom(arguments, 1);
+  request.hasJump = arguments.has("--jump");
+  request.jump = arguments.value("--jump");
+  if (request.hasJump) requireDecimal(request.jump, "--jump");
+  request.hasSearch = arguments.has("--search");
+  request.search = arguments.value("--search");
+  requireFits(request.search, 64, "--search");
+  request.keys = parseKeys(arguments.value("--keys"));
+  request.picture = arguments.value("-o");
+  if (arguments.has("-o") && request.picture.empty()) throw UsageError("-o needs a file name");
+  request.text = arguments.has("--text");
+  if (request.picture.empty() && !request.text)
+    throw UsageError("give -o PANEL.png, --text or both");
+#ifdef HEXLUME_NO_PICTURES
+  if (!request.picture.empty()) throw UsageError("this build writes no pictures");
+#endif
+  return request;
+}
+
+static char cellText(const sim::CanvasCell& cell) {
+  switch (cell.state) {
+    case sim::CellState::Glyph:
+      return cell.character;
+    case sim::CellState::Unknown:
+      return '?';
+    default:
+      return ' ';
+  }
+}
+
+static void printCanvasText(Viewer& viewer) {
+  sim::CanvasGrid grid = sim::readCanvas(*viewer.panel, *viewer.dumpCanvas);
+  for (int row = 1; row <= sim::kCanvasRows; ++row) {
+    std::string line;
+    for (int cell = 1; cell <= sim::kCanvasCells; ++cell) line += cellText(grid.cells[row][cell]);
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::printf("%s\n", line.c_str());
+  }
+  std::printf("size: %s\ndate: %s\nmod: %s\nslider: %d\n", viewer.sizeInfo->text.c_str(),
+              viewer.dateInfo->text.c_str(), viewer.modInfo->text.c_str(),
+              viewer.scrollSlider->value);
+}
+
+static int takeShot(Viewer& viewer, const ShotRequest& request) {
+  if (!openFile(viewer, request.file)) return 1;
+  if (request.hasJump) sim::changeText(*viewer.jumpField, request.jump);
+  if (request.hasSearch) sim::changeText(*viewer.searchField, request.search);
+  forgetCalls();
+  for (int key : request.keys) pressKey(viewer, key);
+  relayMessages();
+#ifndef HEXLUME_NO_PICTURES
+  if (!request.picture.empty() && !sim::writePicture(viewer.panel->framebuffer, request.picture)) {
+    std::fprintf(stderr, "hexlume: cannot write %s\n", request.picture.c_str());
+    return 1;
+  }
+#endif
+  if (request.text) printCanvasText(viewer);
+  return 0;
+}
+
+int runShot(const Arguments& arguments) {
+  ShotRequest request = shotRequestFrom(arguments);
+  return runViewer(modulePathFrom(arguments),
+                   [&request](Viewer& viewer) { return takeShot(viewer, request); });
+}
+
+}  // namespace cli

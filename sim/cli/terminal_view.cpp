@@ -1,0 +1,4 @@
+#include "sim/cli/commands.h"
+namespace cli {
+int runView(const Arguments&) { return 0; }
+}  // namespace cli

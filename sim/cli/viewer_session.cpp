@@ -1,0 +1,168 @@
+#include "sim/cli/viewer_session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+namespace cli {
+
+const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
+const char* const kOrderNames[] = {"intel", "motorola"};
+
+static size_t relayedMessages = 0;
+
+std::string moduleBesideExecutable() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "hexlume.so";
+  std::string executable(path, static_cast<size_t>(length));
+  return executable.substr(0, executable.find_last_of('/') + 1) + "hexlume.so";
+}
+
+static std::string currentFolder() {
+  char folder[PATH_MAX];
+  return getcwd(folder, sizeof folder) ? folder : ".";
+}
+
+static sim::Control* popupListing(sim::Panel& panel, const std::string& firstItem) {
+  for (auto& control : panel.controls)
+    if (control->kindName == "PopupControl" && !control->items.empty() &&
+        control->items[0] == firstItem)
+      return control.get();
+  return nullptr;
+}
+
+// Unlabelled controls of a kind, top to bottom.
+static std::vector<sim::Control*> unlabelled(sim::Panel& panel, const std::string& kindName) {
+  std::vector<sim::Control*> found;
+  for (auto& control : panel.controls)
+    if (control->kindName == kindName && control->label.empty()) found.push_back(control.get());
+  std::stable_sort(found.begin(), found.end(),
+                   [](const sim::Control* a, const sim::Control* b) { return a->y < b->y; });
+  return found;
+}
+
+// The controls as a user tells them apart: by label, by items, by place.
+static Viewer findViewer(sim::Panel& panel) {
+  Viewer viewer;
+  viewer.panel = &panel;
+  std::vector<sim::Control*> edits = unlabelled(panel, "EditControl");
+  std::vector<sim::Control*> infos = unlabelled(panel, "InfoControl");
+  if (edits.size() == 2) viewer.fileNameField = edits[0], viewer.searchField = edits[1];
+  if (infos.size() == 2) viewer.dateInfo = infos[0], viewer.sizeInfo = infos[1];
+  viewer.dumpCanvas = sim::findCanvas(panel, 474, 390);
+  viewer.typePopup = popupListing(panel, "Byte");
+  viewer.byteOrderPopup = popupListing(panel, "Intel");
+  viewer.jumpModePopup = popupListing(panel, "Absolute");
+  viewer.searchModePopup = popupListing(panel, "Text");
+  viewer.unsignedToggle = sim::findControlByLabel(panel, "Unsigned");
+  viewer.jumpField = sim::findControlByLabel(panel, "Jump");
+  viewer.searchButton = sim::findControlByLabel(panel, "Search");
+  viewer.modInfo = sim::findControlByLabel(panel, "Mod");
+  viewer.newButton = sim::findControlByLabel(panel, "New");
+  viewer.columnsSlider = sim::findControl(panel, "MiniSliderControl");
+  viewer.scrollSlider = sim::findControl(panel, "VSlideControl");
+  return viewer;
+}
+
+static bool isComplete(const Viewer& viewer) {
+  for (sim::Control* control :
+       {viewer.fileNameField, viewer.dumpCanvas, viewer.dateInfo, viewer.typePopup,
+        viewer.unsignedToggle, viewer.byteOrderPopup, viewer.columnsSlider, viewer.jumpField,
+        viewer.searchButton, viewer.modInfo, viewer.scrollSlider, viewer.sizeInfo,
+        viewer.jumpModePopup, viewer.searchField, viewer.searchModePopup, viewer.newButton})
+    if (!control) return false;
+  return true;
+}
+
+int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& work) {
+  sim::Host host;
+  host.logPixels = false;
+  host.contentFolder = currentFolder();
+  relayedMessages = 0;
+  sim::Module module = sim::loadModule(modulePath, false);
+  if (!module.descriptor) {
+    std::fprintf(stderr, "hexlume: cannot load the module: %s\n", module.error.c_str());
+    return 1;
+  }
+  int status = 1;
+  bool panelShown = false;
+  sim::queueDriver(host, [&](sim::Panel& panel) {
+    panelShown = true;
+    Viewer viewer = findViewer(panel);
+    if (isComplete(viewer))
+      status = work(viewer);
+    else
+      std::fprintf(stderr, "hexlume: %s does not show the Hexlume viewer\n", modulePath.c_str());
+    return 0;
+  });
+  if (sim::activate(host, module, "LayoutGeneric", "Hexlume") < 0)
+    std::fprintf(stderr, "hexlume: %s has no Hexlume server\n", modulePath.c_str());
+  relayMessages();
+  return panelShown ? status : 1;
+}
+
+bool relayMessages() {
+  const std::vector<sim::Message>& messages = sim::currentHost().messages;
+  bool error = false;
+  for (; relayedMessages < messages.size(); ++relayedMessages) {
+    const sim::Message& message = messages[relayedMessages];
+    std::string line = "hexlume: " + message.text;
+    if (!message.secondLine.empty()) line += " " + message.secondLine;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    error |= message.error;
+  }
+  return error;
+}
+
+bool lastMessageIs(const std::string& text) {
+  const std::vector<sim::Message>& messages = sim::currentHost().messages;
+  return !messages.empty() && messages.back().text == text;
+}
+
+void forgetCalls() { sim::currentHost().calls.clear(); }
+
+bool openFile(Viewer& viewer, const std::string& path) {
+  sim::changeText(*viewer.fileNameField, path);
+  forgetCalls();
+  return !relayMessages();
+}
+
+void pressKey(Viewer& viewer, int key) {
+  sim::pressKey(*viewer.panel, key);
+  forgetCalls();
+}
+
+void applySettings(Viewer& viewer, const ViewSettings& settings) {
+  if (settings.dataType >= 0) pressKey(viewer, "bwlfd"[settings.dataType]);
+  if (settings.unsignedInts >= 0 && (viewer.unsignedToggle->value != 0) != settings.unsignedInts)
+    pressKey(viewer, 'u');
+  if (settings.byteOrder >= 0) pressKey(viewer, "im"[settings.byteOrder]);
+  if (settings.columns > 0 && viewer.columnsSlider->value != settings.columns) {
+    sim::changeValue(*viewer.columnsSlider, settings.columns);
+    forgetCalls();
+  }
+}
+
+void jumpTo(Viewer& viewer, const std::string& number) {
+  pressKey(viewer, '*');
+  sim::changeText(*viewer.jumpField, number);
+  forgetCalls();
+}
+
+int64_t shownOffset(Viewer& viewer) {
+  sim::CanvasGrid grid = sim::readCanvas(*viewer.panel, *viewer.dumpCanvas);
+  std::string text = sim::canvasColumn(grid, 1, 10).text[0];
+  int64_t offset = -1;
+  for (char cell : text) {
+    if (cell == ' ' && offset < 0) continue;
+    if (cell < '0' || cell > '9') return -1;
+    offset = (offset < 0 ? 0 : offset * 10) + (cell - '0');
+  }
+  return offset;
+}
+
+}  // namespace cli

@@ -1,0 +1,71 @@
+// One run of the viewer in the stand-in host, and what a user does in it: the
+// controls found by what they show, files typed into the file-name field,
+// settings made with keys, and the module's messages relayed to stderr.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "sim/host.h"
+
+namespace cli {
+
+struct Viewer {
+  sim::Panel* panel = nullptr;
+  sim::Control* fileNameField = nullptr;
+  sim::Control* dumpCanvas = nullptr;
+  sim::Control* dateInfo = nullptr;
+  sim::Control* typePopup = nullptr;
+  sim::Control* unsignedToggle = nullptr;
+  sim::Control* byteOrderPopup = nullptr;
+  sim::Control* columnsSlider = nullptr;
+  sim::Control* jumpField = nullptr;
+  sim::Control* searchButton = nullptr;
+  sim::Control* modInfo = nullptr;
+  sim::Control* scrollSlider = nullptr;
+  sim::Control* sizeInfo = nullptr;
+  sim::Control* jumpModePopup = nullptr;
+  sim::Control* searchField = nullptr;
+  sim::Control* searchModePopup = nullptr;
+  sim::Control* newButton = nullptr;
+};
+
+// -1 leaves a setting as the panel shows it.
+struct ViewSettings {
+  int dataType = -1;  // 0 byte .. 4 double
+  int unsignedInts = -1;
+  int byteOrder = -1;  // 0 intel, 1 motorola
+  int columns = -1;
+};
+
+extern const char* const kTypeNames[];   // byte word long float double
+extern const char* const kOrderNames[];  // intel motorola
+
+// The module file built beside this executable.
+std::string moduleBesideExecutable();
+
+// Loads the module, opens the viewer and runs `work` while its panel is open;
+// returns what `work` returns, or 1 when no viewer panel came up.
+int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& work);
+
+// Prints the message boxes shown since the last call as "hexlume: text second";
+// true when one of them was an error box.
+bool relayMessages();
+// Whether the last message box shown so far has this text.
+bool lastMessageIs(const std::string& text);
+
+// The call log is the host's record for tests; the command needs none of it,
+// and it would grow with every page drawn.
+void forgetCalls();
+
+// Typed into the file-name field and confirmed; false when the module refused it.
+bool openFile(Viewer& viewer, const std::string& path);
+void applySettings(Viewer& viewer, const ViewSettings& settings);
+void jumpTo(Viewer& viewer, const std::string& number);
+void pressKey(Viewer& viewer, int key);
+
+// The offset of the first row on the canvas, as its offsets column shows it; -1 if blank.
+int64_t shownOffset(Viewer& viewer);
+
+}  // namespace cli
