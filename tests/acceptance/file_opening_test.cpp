@@ -91,7 +91,7 @@ TEST_F(FileOpeningTest, CancelledRequesterChangesNothingAndZeroReopens) {
 
 TEST_F(FileOpeningTest, UnopenableNameAfterAnOpenFileLeavesNoFileOpen) {
   std::string path = writeTestFile("opening_first.bin", std::string(600, 'a'));
-  std::string missing = ::testing::TempDir() + "opening_missing.bin";
+  std::string missing = testPath("opening_missing.bin");
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, path);
     jumpTo(panel, 100);
@@ -146,7 +146,7 @@ TEST_F(FileOpeningTest, DateShowsTheLocalModificationTime) {
 }
 
 TEST_F(FileOpeningTest, OnlyRegularFilesOfTenDigitSizesAreViewed) {
-  std::string folder = ::testing::TempDir() + "opening_folder";
+  std::string folder = testPath("opening_folder");
   std::filesystem::create_directories(folder);
   std::string largest = makeSparseFile("opening_largest.bin", 9999999999);
   std::string tooLarge = makeSparseFile("opening_too_large.bin", 10000000000);
@@ -160,7 +160,7 @@ TEST_F(FileOpeningTest, OnlyRegularFilesOfTenDigitSizesAreViewed) {
       {tooLarge, "File too large to view"},
   };
 #if !defined(_WIN32)
-  std::string fifo = ::testing::TempDir() + "opening_fifo";
+  std::string fifo = testPath("opening_fifo");
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   cases.push_back({fifo, "Couldn't open"});

@@ -1,6 +1,7 @@
 // The dump canvas as the user reads it: characters and colour schemes read
 // back from the panel's pixels.
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "tests/acceptance/viewer_actions.h"
@@ -72,6 +73,8 @@ struct RowCase {
   const char* values;
   const char* printable;
 };
+
+void PrintTo(const RowCase& row, std::ostream* out) { *out << row.name; }
 
 class RowLayoutTest : public ViewerTest, public ::testing::WithParamInterface<RowCase> {};
 

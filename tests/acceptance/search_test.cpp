@@ -122,7 +122,7 @@ TEST_F(SearchTest, OnlyEarlierOccurrencesLeaveThePageAndShowTheBox) {
 
 TEST_F(SearchTest, HitBeyondFourGibibytesInASparseFileBecomesThePosition) {
   const int64_t at = (int64_t{1} << 32) + 100;
-  std::string path = ::testing::TempDir() + "search_sparse.bin";
+  std::string path = testPath("search_sparse.bin");
   std::ofstream(path, std::ios::binary).close();
   std::filesystem::resize_file(path, static_cast<uintmax_t>(at) + 1000);
   std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(at) << "far";

@@ -18,7 +18,7 @@ TEST_F(ViewerTest, PictureOfTheOpenPanelDecodesToItsFramebuffer) {
   GTEST_SKIP() << "built without libpng (none exists for this target)";
 #else
   std::string path = writeTestFile("picture.bin", bytesFrom(0x30, 64));
-  std::string picture = ::testing::TempDir() + "panel.png";
+  std::string picture = testPath("panel.png");
   sim::Image shown;
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, path);

@@ -41,7 +41,7 @@ inline int valueOf(sim::Panel& panel, ViewerControl which) {
 // A file of the given size whose bytes are never written: it costs no disk
 // where the file system keeps holes.
 inline std::string makeSparseFile(const std::string& name, int64_t size) {
-  std::string path = ::testing::TempDir() + name;
+  std::string path = testPath(name);
   std::ofstream(path, std::ios::binary | std::ios::trunc).close();
   std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
   return path;

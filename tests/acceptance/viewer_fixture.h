@@ -31,6 +31,16 @@ enum ViewerControl {
   kViewerControlCount
 };
 
+// A path in the temporary folder that belongs to the running test alone, so
+// tests can run side by side.
+inline std::string testPath(const std::string& name) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+  for (char& c : owner)
+    if (c == '/') c = '_';
+  return ::testing::TempDir() + "hexlume." + owner + "." + name;
+}
+
 inline sim::Control& viewerControl(sim::Panel& panel, ViewerControl which) {
   return *panel.controls.at(which);
 }
@@ -56,7 +66,7 @@ class ViewerTest : public ::testing::Test {
 
   // A file of the given bytes in the test's temporary folder.
   static std::string writeTestFile(const std::string& name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = testPath(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
