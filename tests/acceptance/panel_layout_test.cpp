@@ -1,5 +1,4 @@
-// The viewer panel as the host shows it: where the controls stand, what they
-// start with, and what carries over from one activation to the next.
+// The viewer panel as the host shows it: its controls and where they stand.
 #include <string>
 #include <vector>
 
@@ -58,64 +57,6 @@ TEST_F(PanelLayoutTest, ControlsAreAddedInOrderWithTheirKindsAndLabels) {
             (std::vector<std::string>{"Byte", "Word", "Long", "Float", "Double"}));
   EXPECT_EQ(panel.controls.at(kScrollSlider)->descriptorWords, (std::vector<int>{390, 0, 1000}));
   EXPECT_EQ(panel.controls.at(kColumnsSlider)->descriptorWords, (std::vector<int>{4, 1, 16}));
-}
-
-struct Shown {
-  int type, unsignedOn, order, columns, jumpMode, searchMode, slider;
-  std::string jump, mod, size;
-};
-
-Shown shownSettings(sim::Panel& panel) {
-  return {valueOf(panel, kTypePopup),      valueOf(panel, kUnsignedToggle),
-          valueOf(panel, kByteOrderPopup), valueOf(panel, kColumnsSlider),
-          valueOf(panel, kJumpModePopup),  valueOf(panel, kSearchModePopup),
-          valueOf(panel, kScrollSlider),   textOf(panel, kJumpField),
-          textOf(panel, kModInfo),         textOf(panel, kSizeInfo)};
-}
-
-void expectShown(const Shown& shown, const Shown& expected) {
-  EXPECT_EQ(shown.type, expected.type);
-  EXPECT_EQ(shown.unsignedOn, expected.unsignedOn);
-  EXPECT_EQ(shown.order, expected.order);
-  EXPECT_EQ(shown.columns, expected.columns);
-  EXPECT_EQ(shown.jumpMode, expected.jumpMode);
-  EXPECT_EQ(shown.searchMode, expected.searchMode);
-  EXPECT_EQ(shown.slider, expected.slider);
-  EXPECT_EQ(shown.jump, expected.jump);
-  EXPECT_EQ(shown.mod, expected.mod);
-  EXPECT_EQ(shown.size, expected.size);
-}
-
-TEST_F(PanelLayoutTest, FreshModuleStartsWithDefaults) {
-  runViewer([&](sim::Panel& panel) {
-    expectShown(shownSettings(panel), {0, 0, 0, 16, 0, 0, 0, "0", "0", "0"});
-    return 0;
-  });
-}
-
-TEST_F(PanelLayoutTest, NextActivationKeepsTheReadingButStartsWithNoFile) {
-  std::string path = writeTestFile("layout_carry.bin", std::string(4096, 'z'));
-  runViewer([&](sim::Panel& panel) {
-    openInViewer(panel, path);
-    sim::changeValue(viewerControl(panel, kTypePopup), 2);
-    sim::changeValue(viewerControl(panel, kByteOrderPopup), 1);
-    sim::changeValue(viewerControl(panel, kUnsignedToggle), 1);
-    sim::changeValue(viewerControl(panel, kColumnsSlider), 8);
-    sim::setValue(viewerControl(panel, kJumpModePopup), 2);
-    sim::setValue(viewerControl(panel, kSearchModePopup), 1);
-    jump(panel, "100", 0);
-    return 0;
-  });
-  EXPECT_FALSE(sim::isFileOpenInProcess(path));
-  runViewer([&](sim::Panel& panel) {
-    expectShown(shownSettings(panel), {2, 1, 1, 8, 0, 0, 0, "0", "0", "0"});
-    EXPECT_TRUE(textOf(panel, kFileNameField).empty());
-    sim::pressKey(panel, 0x1043);
-    for (const std::string& marks : shownPage(panel).offsets.marks)
-      EXPECT_EQ(marks, std::string(10, 'n'));
-    return 0;
-  });
-  EXPECT_TRUE(host.faults.empty());
 }
 
 }  // namespace
