@@ -87,7 +87,7 @@ TEST_F(ViewerTest, FileChosenInOneActivationIsOfferedAgainInTheNext) {
   ASSERT_EQ(host.fileRequests.size(), 2u);
   EXPECT_EQ(host.fileRequests[0].path, "/content");
   EXPECT_EQ(host.fileRequests[1].fullName, path);
-  EXPECT_EQ(host.fileRequests[1].path, path.substr(0, path.rfind('/')));
+  EXPECT_EQ(host.fileRequests[1].path, path.substr(0, path.find_last_of("/\\")));
 }
 
 }  // namespace
