@@ -4,5 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// Runs the print dialog and, when confirmed, writes the dump into the output file.
 void printDump();
+
+// Writes one line per row of the first byteCount bytes of printChunk (at most
+// kPrintChunkSize), whose first byte lies at firstOffset in the viewed file;
+// swap shows the values with the bytes of each element reversed.
 void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap);
