@@ -1,0 +1,153 @@
+// Where Windows differs from the Linux build: text streams turn "\n" into CR LF
+// and would end a read at Ctrl-Z, `long` holds only 32 bits, file times pass
+// through another C runtime, and some names open devices instead of files.
+// The tests hold on every platform; the device names exist only on Windows.
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/viewer_actions.h"
+
+namespace {
+
+#if defined(_WIN32)
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(kLineEnd, start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + kLineEnd.size();
+  }
+  return lines;
+}
+
+class PlatformTest : public ViewerTest {
+ protected:
+  // Presses 'p' and confirms the dialog with the output file and the range
+  // (0 the page on screen, 1 the whole file); the other settings stay as loaded.
+  static void printTo(sim::Panel& viewer, const std::string& output, int range) {
+    sim::queueDriver(sim::currentHost(), [output, range](sim::Panel& dialog) {
+      sim::setText(*sim::findControlByLabel(dialog, "File"), output);
+      sim::setValue(*sim::findControlByLabel(dialog, "Range"), range);
+      return 1;
+    });
+    sim::pressKey(viewer, 'p');
+  }
+
+  static void setModified(const std::string& path, std::tm local) {
+    local.tm_isdst = -1;
+    std::time_t stamp = std::mktime(&local);
+    using FileClock = std::filesystem::file_time_type::clock;
+    std::filesystem::last_write_time(
+        path, FileClock::now() + std::chrono::duration_cast<FileClock::duration>(
+                                     std::chrono::system_clock::from_time_t(stamp) -
+                                     std::chrono::system_clock::now()));
+  }
+};
+
+TEST_F(PlatformTest, LineEndsAndCtrlZInTheFileAreViewedAndPrintedAsBytes) {
+  const std::string bytes = "A\r\n\x1a\r\nB\n";
+  std::string path = writeTestFile("platform_text_bytes.bin", bytes);
+  std::string output = testPath("out.txt");
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    EXPECT_EQ(textOf(panel, kSizeInfo), "8");
+    EXPECT_EQ(shownPage(panel).values.text[0], " 41 0D 0A 1A 0D 0A 42 0A" + std::string(24, ' '));
+    printTo(panel, output, 1);
+    return 0;
+  });
+  EXPECT_EQ(readBytes(output), "Hexlume Output" + kLineEnd + std::string(12, ' ') + "0" + "   " +
+                                   " 41 0D 0A 1A 0D 0A 42 0A" + std::string(24, ' ') +
+                                   "   A     B " + kLineEnd);
+}
+
+TEST_F(PlatformTest, OffsetsPastFourGibibytesAreShownAndPrintedWhole) {
+  const int64_t fourGiB = int64_t{1} << 32;
+  std::string path = makeSparseFile("platform_past_4g.bin", fourGiB + 64);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(fourGiB + 16);
+    file << "XY";
+  }
+  std::string output = testPath("out.txt");
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    EXPECT_EQ(textOf(panel, kSizeInfo), "4294967360");
+    jumpTo(panel, fourGiB);
+    sim::CanvasPage page = shownPage(panel);
+    EXPECT_EQ(page.offsets.text[0], "4294967296");
+    EXPECT_EQ(page.offsets.text[3], "4294967344");
+    EXPECT_EQ(page.values.text[1].substr(0, 9), " 58 59 00");
+    printTo(panel, output, 0);
+    return 0;
+  });
+  std::vector<std::string> lines = splitLines(readBytes(output));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1].substr(0, 13), "   4294967296");
+  EXPECT_EQ(lines[2].substr(0, 25), "   4294967312    58 59 00");
+  EXPECT_EQ(lines[4].substr(0, 13), "   4294967344");
+}
+
+TEST_F(PlatformTest, DatesInSummerAndPastTwentyThirtyEightShowTheLocalTime) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {2021, 7, 15, 23, 59, 58, "15 Jul 21 23:59:58"},
+      {2040, 1, 2, 0, 0, 1, "02 Jan 40 00:00:01"},
+      {2099, 8, 31, 12, 30, 0, "31 Aug 99 12:30:00"},
+  };
+  std::string path = writeTestFile("platform_dated.bin", "dated");
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    setModified(path, local);
+    runViewer([&](sim::Panel& panel) {
+      openInViewer(panel, path);
+      EXPECT_EQ(textOf(panel, kDateInfo), c.shown);
+      return 0;
+    });
+  }
+}
+
+#if defined(_WIN32)
+// Reading the console would wait for a keyboard the host's user never sees,
+// as a FIFO with no writer would on Linux.
+TEST_F(PlatformTest, WindowsDeviceNamesAreRefusedWithoutWaiting) {
+  for (const char* name : {"NUL", "CON", "CONIN$", "C:\\NUL", "\\\\.\\pipe\\hexlume-nobody"}) {
+    host.messages.clear();
+    runViewer([&](sim::Panel& panel) {
+      sim::changeText(viewerControl(panel, kFileNameField), name);
+      return 0;
+    });
+    ASSERT_EQ(host.messages.size(), 1u) << name;
+    EXPECT_TRUE(host.messages[0].error);
+    EXPECT_EQ(host.messages[0].text, "Couldn't open");
+    EXPECT_EQ(host.messages[0].secondLine, name);
+  }
+}
+#endif
+
+}  // namespace
