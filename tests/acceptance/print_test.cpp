@@ -393,13 +393,15 @@ TEST_F(PrintTest, OutputThatCannotBeOpenedIsReported) {
   }
 }
 
-#if defined(__linux__)
 TEST_F(PrintTest, FullDiskIsReportedOnceTheOutputIsFlushed) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "only Linux has a device that is always full (/dev/full)";
+#else
   runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo("/dev/full")); });
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(errors()[0].text, "Couldn't write");
   EXPECT_EQ(errors()[0].secondLine, "/dev/full");
-}
 #endif
+}
 
 }  // namespace

@@ -46,21 +46,28 @@ TEST(ViewedFile, RefusesMissingNamesAndFolders) {
   EXPECT_EQ(openViewedFile(::testing::TempDir().c_str(), &facts), nullptr);
 }
 
-#if !defined(_WIN32)
 TEST(ViewedFile, RefusesFifoWithoutWaitingForAWriter) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no FIFOs in its file system";
+#else
   std::string path = temporaryPath("fifo");
   unlink(path.c_str());
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   FileFacts facts{};
   EXPECT_EQ(openViewedFile(path.c_str(), &facts), nullptr);
   unlink(path.c_str());
+#endif
 }
 
 TEST(ViewedFile, RefusesCharacterDevice) {
-  FileFacts facts{};
-  EXPECT_EQ(openViewedFile("/dev/null", &facts), nullptr);
-}
+#if defined(_WIN32)
+  const char* device = "NUL";
+#else
+  const char* device = "/dev/null";
 #endif
+  FileFacts facts{};
+  EXPECT_EQ(openViewedFile(device, &facts), nullptr);
+}
 
 TEST(FileDate, ShowsDayMonthYearAndTwentyFourHourTime) {
   std::tm local{};
