@@ -1,4 +1,230 @@
+// hexlume view: the viewer in the terminal. The canvas is read back from the
+// panel's pixels, the other controls are widgets in the panel's rows, keys go
+// to the module's key handler, and the module's dialogs, requester and
+// message boxes appear as a form, a path prompt and a line.
+#include <curses.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
 #include "sim/cli/commands.h"
+#include "sim/cli/host_keys.h"
+#include "sim/cli/terminal_panel.h"
+#include "sim/cli/terminal_screen.h"
+
 namespace cli {
-int runView(const Arguments&) { return 0; }
+
+constexpr int kSliderColumn = 78;
+constexpr int kCellPixels = 6;
+
+struct TerminalViewer {
+  Viewer* viewer;
+  PanelScreen screen;
+  std::vector<std::vector<sim::Control*>> rowsAbove, rowsBelow;
+};
+
+static int hostCodeOf(int key) {
+  switch (key) {
+    case KEY_LEFT:
+      return kHostLeft;
+    case KEY_RIGHT:
+      return kHostRight;
+    case KEY_UP:
+      return kHostUp;
+    case KEY_DOWN:
+      return kHostDown;
+    case KEY_PPAGE:
+      return kHostPageUp;
+    case KEY_NPAGE:
+      return kHostPageDown;
+    case KEY_HOME:
+      return kHostHome;
+    case KEY_END:
+      return kHostEnd;
+    default:
+      return key >= 32 && key < 127 ? key : 0;
+  }
+}
+
+static void drawCanvas(const Viewer& viewer, int line) {
+  sim::CanvasGrid grid = sim::readCanvas(*viewer.panel, *viewer.dumpCanvas);
+  for (int row = 1; row <= sim::kCanvasRows; ++row) {
+    move(line + row - 1, 0);
+    for (int cell = 1; cell <= sim::kCanvasCells; ++cell) {
+      const sim::CanvasCell& shown = grid.cells[row][cell];
+      int attribute = A_NORMAL;
+      char character = ' ';
+      if (shown.state == sim::CellState::Glyph) {
+        attribute = schemeAttribute(shown.scheme);
+        character = shown.character;
+      } else if (shown.state == sim::CellState::Cleared) {
+        attribute = schemeAttribute(1);  // the values' background is the clear colour
+      } else if (shown.state == sim::CellState::Unknown) {
+        character = '?';
+      }
+      attron(attribute);
+      addch(static_cast<chtype>(static_cast<unsigned char>(character)));
+      attroff(attribute);
+    }
+  }
+}
+
+static void drawScrollSlider(const TerminalViewer& terminal, int line) {
+  const sim::Control& slider = *terminal.viewer->scrollSlider;
+  int thumb = std::clamp(slider.value, 0, 1000) * (sim::kCanvasRows - 1) / 1000;
+  if (focusedControl(terminal.screen) == &slider) attron(A_REVERSE);
+  for (int row = 0; row < sim::kCanvasRows; ++row)
+    mvaddch(line + row, kSliderColumn, row == thumb ? '#' : '|');
+  attroff(A_REVERSE);
+}
+
+static int drawRows(const TerminalViewer& terminal,
+                    const std::vector<std::vector<sim::Control*>>& rows, int line) {
+  for (const auto& row : rows) drawControlRow(terminal.screen, row, line++, 0, kScreenColumns);
+  return line;
+}
+
+static void drawViewer(const TerminalViewer& terminal) {
+  erase();
+  if (!screenIsLargeEnough()) {
+    drawTooSmallNotice();
+    return;
+  }
+  int canvasLine = drawRows(terminal, terminal.rowsAbove, 0);
+  drawCanvas(*terminal.viewer, canvasLine);
+  drawScrollSlider(terminal, canvasLine);
+  int line = drawRows(terminal, terminal.rowsBelow, canvasLine + sim::kCanvasRows);
+  attron(A_DIM);
+  mvaddstr(line + 1, 0,
+           focusedControl(terminal.screen)
+               ? "Esc back to the panel  Tab/Shift-Tab next  Left/Right/Space change  Enter fire"
+               : "Tab focus a control  b w l f d type  u  i m order  , . row  s search  p print");
+  mvaddstr(line + 2, 0, "n new  j jump  * + - jump mode  t h c search mode  Esc or Ctrl-Q quit");
+  attroff(A_DIM);
+  refresh();
+}
+
+static void drawDialog(const PanelScreen& form) {
+  auto rows = controlRows(*form.panel, 0, INT_MAX);
+  const int width = 64, left = (kScreenColumns - width) / 2, top = 6;
+  const int height = static_cast<int>(rows.size()) + 5;
+  for (int line = top; line < top + height; ++line) {
+    bool edge = line == top || line == top + height - 1;
+    mvaddstr(
+        line, left,
+        (edge ? "+" + std::string(width - 2, '-') + "+" : "|" + std::string(width - 2, ' ') + "|")
+            .c_str());
+  }
+  mvaddstr(top, left + 2, (" " + form.panel->title + " ").c_str());
+  int line = top + 2;
+  for (const auto& row : rows) drawControlRow(form, row, line++, left + 2, left + width - 2);
+  attron(A_DIM);
+  mvaddstr(top + height - 2, left + 2,
+           "Enter OK   Esc Cancel   Tab next   Left/Right/Space change");
+  attroff(A_DIM);
+  refresh();
+}
+
+// A panel the module opens over the viewer (the print dialog) as a form.
+static int runDialogForm(const TerminalViewer& terminal, sim::Panel& dialog) {
+  PanelScreen form = panelScreen(dialog, 0);
+  form.textIsLive = true;
+  moveFocus(form, 1);
+  for (;;) {
+    drawViewer(terminal);
+    if (screenIsLargeEnough()) drawDialog(form);
+    int key = getch();
+    if (key == '\n' || key == '\r' || key == KEY_ENTER) return 1;
+    if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC) return 0;
+    if (key == '\t' || key == KEY_DOWN) {
+      moveFocus(form, 1);
+    } else if (key == KEY_BTAB || key == KEY_UP) {
+      moveFocus(form, -1);
+    } else if (auto change = focusedKeyAction(form, key)) {
+      change();
+    }
+  }
+}
+
+static std::string folderToStartIn(const std::string& folder) {
+  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+static void runWithDialogs(TerminalViewer& terminal, const std::function<void()>& action) {
+  sim::Host& host = sim::currentHost();
+  host.drivers.clear();
+  sim::queueDriver(host,
+                   [&terminal](sim::Panel& dialog) { return runDialogForm(terminal, dialog); });
+  action();
+  host.drivers.clear();
+  forgetCalls();
+}
+
+// Anything the user does that reaches the module. The host's requester has
+// no user behind it: when the module asked for a file and met a cancelled
+// requester (which changes nothing), the user is asked for the path in the
+// requester's folder and the same action runs again with that answer.
+static void perform(TerminalViewer& terminal, const std::function<void()>& action) {
+  sim::Host& host = sim::currentHost();
+  size_t requests = host.fileRequests.size();
+  runWithDialogs(terminal, action);
+  if (host.fileRequests.size() > requests) {
+    const sim::FileRequest request = host.fileRequests.back();
+    drawViewer(terminal);
+    std::optional<std::string> path = promptLine(request.title, folderToStartIn(request.path));
+    if (path && !path->empty()) {
+      sim::queueFileAnswer(host, 1, *path);
+      runWithDialogs(terminal, action);
+      host.fileAnswers.clear();
+    }
+  }
+  for (const sim::Message& message : takeNewMessages()) {
+    drawViewer(terminal);
+    showMessageLine(messageLine(message));
+  }
+}
+
+static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& file) {
+  TerminalSession session;
+  matchSchemeColours(*viewer.panel);
+  const sim::Control& canvas = *viewer.dumpCanvas;
+  TerminalViewer terminal{&viewer, panelScreen(*viewer.panel, sim::hotX(canvas) + kCellPixels / 2),
+                          controlRows(*viewer.panel, 0, canvas.y),
+                          controlRows(*viewer.panel, canvas.y + canvas.height, INT_MAX)};
+  if (file)
+    perform(terminal, [&viewer, &file] { sim::changeText(*viewer.fileNameField, *file); });
+  else
+    perform(terminal, [&viewer] { sim::firePanelHook(*viewer.panel); });
+  PanelScreen& screen = terminal.screen;
+  for (;;) {
+    drawViewer(terminal);
+    int key = getch();
+    if (key == kKeyCtrlQ || key == kKeyCtrlC) return 0;
+    if (key == KEY_RESIZE || !screenIsLargeEnough()) {
+      if (key == kKeyEscape) return 0;
+      continue;
+    }
+    if (key == '\t' || key == KEY_BTAB) {
+      moveFocus(screen, key == '\t' ? 1 : -1);
+    } else if (focusedControl(screen)) {
+      if (key == kKeyEscape)
+        dropFocus(screen);
+      else if (auto change = focusedKeyAction(screen, key))
+        perform(terminal, change);
+    } else if (key == kKeyEscape) {
+      return 0;
+    } else if (int code = hostCodeOf(key)) {
+      perform(terminal, [&viewer, code] { sim::pressKey(*viewer.panel, code); });
+    }
+  }
+}
+
+int runView(const Arguments& arguments) {
+  std::optional<std::string> file;
+  if (!arguments.positionals.empty()) file = viewedFileFrom(arguments, 1);
+  std::string modulePath = modulePathFrom(arguments);
+  return runViewer(modulePath, [&file](Viewer& viewer) { return runTerminalViewer(viewer, file); });
+}
+
 }  // namespace cli

@@ -105,14 +105,24 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
   return panelShown ? status : 1;
 }
 
-bool relayMessages() {
+std::vector<sim::Message> takeNewMessages() {
   const std::vector<sim::Message>& messages = sim::currentHost().messages;
+  std::vector<sim::Message> fresh(messages.begin() + static_cast<long>(relayedMessages),
+                                  messages.end());
+  relayedMessages = messages.size();
+  return fresh;
+}
+
+std::string messageLine(const sim::Message& message) {
+  std::string line = "hexlume: " + message.text;
+  if (!message.secondLine.empty()) line += " " + message.secondLine;
+  return line;
+}
+
+bool relayMessages() {
   bool error = false;
-  for (; relayedMessages < messages.size(); ++relayedMessages) {
-    const sim::Message& message = messages[relayedMessages];
-    std::string line = "hexlume: " + message.text;
-    if (!message.secondLine.empty()) line += " " + message.secondLine;
-    std::fprintf(stderr, "%s\n", line.c_str());
+  for (const sim::Message& message : takeNewMessages()) {
+    std::fprintf(stderr, "%s\n", messageLine(message).c_str());
     error |= message.error;
   }
   return error;

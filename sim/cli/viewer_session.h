@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sim/host.h"
 
@@ -49,7 +50,11 @@ std::string moduleBesideExecutable();
 // returns what `work` returns, or 1 when no viewer panel came up.
 int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& work);
 
-// Prints the message boxes shown since the last call as "hexlume: text second";
+// The message boxes shown since the last call of this or relayMessages.
+std::vector<sim::Message> takeNewMessages();
+// "hexlume: text second line"
+std::string messageLine(const sim::Message& message);
+// Prints the message boxes shown since the last call to stderr;
 // true when one of them was an error box.
 bool relayMessages();
 // Whether the last message box shown so far has this text.

@@ -1,0 +1,192 @@
+#include "sim/cli/terminal_panel.h"
+
+#include <curses.h>
+
+#include <algorithm>
+
+namespace cli {
+
+constexpr int kPixelsPerColumn = 6;
+
+static bool isKind(const sim::Control& control, std::initializer_list<const char*> kinds) {
+  for (const char* kind : kinds)
+    if (control.kindName == kind) return true;
+  return false;
+}
+
+bool isTextField(const sim::Control& control) {
+  return isKind(control, {"EditControl", "FileControl"});
+}
+
+static bool isFocusable(const sim::Control& control) {
+  return isTextField(control) ||
+         isKind(control, {"PopupControl", "ChoiceControl", "BoolControl", "BoolButtonControl",
+                          "MiniSliderControl", "VSlideControl", "ButtonControl"});
+}
+
+static bool before(const sim::Control* a, const sim::Control* b) {
+  return a->y != b->y ? a->y < b->y : a->x < b->x;
+}
+
+PanelScreen panelScreen(sim::Panel& panel, int originX) {
+  PanelScreen screen;
+  screen.panel = &panel;
+  screen.originX = originX;
+  for (auto& control : panel.controls)
+    if (isFocusable(*control)) screen.focusable.push_back(control.get());
+  std::stable_sort(screen.focusable.begin(), screen.focusable.end(), before);
+  return screen;
+}
+
+sim::Control* focusedControl(const PanelScreen& screen) {
+  return screen.focus < 0 ? nullptr : screen.focusable[screen.focus];
+}
+
+std::vector<std::vector<sim::Control*>> controlRows(sim::Panel& panel, int top, int bottom) {
+  std::vector<sim::Control*> inBand;
+  for (auto& control : panel.controls)
+    if (control->y >= top && control->y < bottom) inBand.push_back(control.get());
+  std::stable_sort(inBand.begin(), inBand.end(), before);
+  std::vector<std::vector<sim::Control*>> rows;
+  for (sim::Control* control : inBand) {
+    if (rows.empty() || rows.back().front()->y != control->y) rows.emplace_back();
+    rows.back().push_back(control);
+  }
+  return rows;
+}
+
+static std::string itemAt(const sim::Control& control, int index) {
+  return index >= 0 && index < static_cast<int>(control.items.size()) ? control.items[index] : "";
+}
+
+static std::string withLabel(const sim::Control& control, const std::string& text) {
+  return control.label.empty() ? text : control.label + " " + text;
+}
+
+// A text in a field of `width` characters; a longer one shows its end.
+static std::string fieldText(const std::string& text, int width) {
+  std::string shown =
+      static_cast<int>(text.size()) > width ? text.substr(text.size() - width) : text;
+  return "[" + shown + std::string(static_cast<size_t>(width) - shown.size(), ' ') + "]";
+}
+
+static int columnsFor(int pixels) { return (pixels + kPixelsPerColumn - 1) / kPixelsPerColumn; }
+
+static std::string widgetText(const PanelScreen& screen, const sim::Control& control) {
+  const bool typing = focusedControl(screen) == &control && isTextField(control);
+  const std::string& text = typing ? screen.typed : control.text;
+  const int labelColumns = control.label.empty() ? 0 : static_cast<int>(control.label.size()) + 1;
+  const int fieldColumns = std::max(columnsFor(control.width) - labelColumns - 2, 4);
+  if (isTextField(control)) return withLabel(control, fieldText(text, fieldColumns));
+  if (control.kindName == "InfoControl") return withLabel(control, text);
+  if (control.kindName == "PopupControl") {
+    std::string item = itemAt(control, control.value);
+    item.resize(std::max(static_cast<int>(item.size()), fieldColumns), ' ');
+    return withLabel(control, "<" + item + ">");
+  }
+  if (control.kindName == "ChoiceControl") {
+    std::string choices;
+    for (size_t i = 0; i < control.items.size(); ++i)
+      choices += (static_cast<int>(i) == control.value ? "(*)" : "( )") + control.items[i] + " ";
+    return withLabel(control, choices);
+  }
+  if (isKind(control, {"BoolControl", "BoolButtonControl"}))
+    return (control.value ? "[x] " : "[ ] ") + control.label;
+  if (isKind(control, {"MiniSliderControl", "VSlideControl"}))
+    return withLabel(control, "<" + std::to_string(control.value) + ">");
+  if (control.kindName == "ButtonControl") return "[" + control.label + "]";
+  if (control.kindName == "TextControl") return control.label;
+  return "";  // canvases other than the dump are pictures
+}
+
+int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
+                   int left, int right) {
+  int column = left;
+  for (const sim::Control* control : row) {
+    std::string text = widgetText(screen, *control);
+    if (text.empty()) continue;
+    int wanted = left + std::max(control->x - screen.originX, 0) / kPixelsPerColumn;
+    int start = std::max(wanted, column == left ? left : column + 1);
+    int width = std::max(columnsFor(control->width), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(width), ' ');
+    if (start >= right) break;
+    bool focused = focusedControl(screen) == control;
+    if (focused) attron(A_REVERSE);
+    if (control->kindName == "InfoControl") attron(A_DIM);
+    mvaddnstr(line, start, text.c_str(), right - start);
+    attroff(A_REVERSE | A_DIM);
+    column = start + width;
+  }
+  return column;
+}
+
+static void leaveFocus(PanelScreen& screen) {
+  sim::Control* control = focusedControl(screen);
+  if (control && isTextField(*control) && !screen.textIsLive && screen.typed != control->text)
+    sim::setText(*control, screen.typed);
+}
+
+static void takeFocus(PanelScreen& screen, int index) {
+  screen.focus = index;
+  if (sim::Control* control = focusedControl(screen)) screen.typed = control->text;
+}
+
+void moveFocus(PanelScreen& screen, int step) {
+  if (screen.focusable.empty()) return;
+  leaveFocus(screen);
+  int count = static_cast<int>(screen.focusable.size());
+  int next = screen.focus < 0 ? (step > 0 ? 0 : count - 1) : (screen.focus + step + count) % count;
+  takeFocus(screen, next);
+}
+
+void dropFocus(PanelScreen& screen) {
+  leaveFocus(screen);
+  screen.focus = -1;
+}
+
+static std::function<void()> typingAction(PanelScreen& screen, sim::Control& control, int key) {
+  if (key == '\n' || key == '\r' || key == KEY_ENTER) {
+    std::string text = screen.typed;
+    return [&control, text] { sim::changeText(control, text); };
+  }
+  if ((key == KEY_BACKSPACE || key == 127 || key == 8) && !screen.typed.empty())
+    screen.typed.pop_back();
+  else if (key >= 32 && key < 127)
+    screen.typed += static_cast<char>(key);
+  if (screen.textIsLive) sim::setText(control, screen.typed);
+  return nullptr;
+}
+
+static int stepFor(int key) {
+  if (key == KEY_LEFT || key == KEY_UP) return -1;
+  if (key == KEY_RIGHT || key == KEY_DOWN || key == ' ') return 1;
+  return 0;
+}
+
+std::function<void()> focusedKeyAction(PanelScreen& screen, int key) {
+  sim::Control* focused = focusedControl(screen);
+  if (!focused) return nullptr;
+  sim::Control& control = *focused;
+  if (isTextField(control)) return typingAction(screen, control, key);
+  if (control.kindName == "ButtonControl") {
+    if (key != '\n' && key != '\r' && key != KEY_ENTER && key != ' ') return nullptr;
+    return [&control] { sim::fireEvent(control); };
+  }
+  int step = stepFor(key);
+  if (step == 0) return nullptr;
+  int value = control.value;
+  if (isKind(control, {"PopupControl", "ChoiceControl"})) {
+    int count = std::max(static_cast<int>(control.items.size()), 1);
+    value = (value + step + count) % count;
+  } else if (isKind(control, {"BoolControl", "BoolButtonControl"})) {
+    value = value ? 0 : 1;
+  } else {
+    int minimum = control.descriptorWords.size() > 2 ? control.descriptorWords[1] : 0;
+    int maximum = control.descriptorWords.size() > 2 ? control.descriptorWords[2] : 0;
+    int unit = std::max((maximum - minimum) / 100, 1);
+    value = std::clamp(value + step * unit, minimum, maximum);
+  }
+  return [&control, value] { sim::changeValue(control, value); };
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# hexlume find against the offsets grep reports, in each search mode.
+source "$(dirname "$0")/lib.sh"
+
+# "NEEDLE" at 0, 700, 5000 and 70000 in 80000 bytes of other letters; the
+# search starts after the current position, so the one at 0 is never found.
+data="$scratch/data.bin"
+awk 'BEGIN { for (i = 0; i < 80000; i++) printf "%c", 97 + i % 7 }' >"$data"
+for at in 0 700 5000 70000; do printf NEEDLE | dd of="$data" bs=1 seek=$at conv=notrunc status=none; done
+
+hits_after() {  # hits_after OFFSET TEXT: grep's offsets beyond OFFSET
+  grep -obaF "$2" "$data" | cut -d: -f1 | awk -v after="$1" '$1 > after'
+}
+
+# name | options | start text-grep-looks-for
+while IFS='|' read -r name options expectation; do
+  read -r start text <<<"$expectation"
+  actual=$("$hexlume" find "$data" $options 2>/dev/null)
+  expect_equal "$name" "$actual" "$(hits_after "$start" "$text")"
+done <<'CASES'
+text finds every hit after the start|--all NEEDLE|0 NEEDLE
+the start moves past earlier hits|--all --at 700 NEEDLE|700 NEEDLE
+hex pairs with a literal character|--all --mode hex 4E45/E|0 NEE
+words in Intel order|--all --mode current --type word 17742|0 NE
+words in Motorola order|--all --mode current --type word --order motorola 20037|0 NE
+CASES
+
+first=$("$hexlume" find "$data" NEEDLE)
+expect_equal "without --all only the first hit" "$first" "700"
+
+"$hexlume" find "$data" NOT-THERE >"$scratch/out" 2>"$scratch/err"
+expect_equal "nothing found exits 1" "$?" 1
+expect_equal "nothing found prints no offset" "$(cat "$scratch/out")" ""
+expect_equal "nothing found relays the viewer's message" "$(cat "$scratch/err")" \
+  "hexlume: Search string not found."
+
+"$hexlume" find "$data" --all NEEDLE >/dev/null 2>&1
+expect_equal "something found exits 0" "$?" 0
+
+expect_equal "a hit in a file past 4 GiB" \
+  "$(truncate -s 5000000000 "$scratch/big.bin" && printf XYZ | dd of="$scratch/big.bin" bs=1 seek=4999999990 conv=notrunc status=none &&
+    "$hexlume" find "$scratch/big.bin" --at 4999990000 XYZ)" "4999999990"
+
+finish

@@ -1,0 +1,73 @@
+# Shared by the command's tests: the command under test, a scratch folder,
+# checks that name the case that failed, and an independent typed dump.
+set -uo pipefail
+hexlume=${1:?the hexlume command}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_equal NAME ACTUAL EXPECTED
+expect_equal() {
+  if [ "$2" != "$3" ]; then
+    fail "$1"
+    diff <(printf '%s\n' "$3") <(printf '%s\n' "$2") | head -20 >&2
+  fi
+}
+
+finish() {
+  [ "$failures" -eq 0 ] && echo "all cases passed" && exit 0
+  echo "$failures case(s) failed" >&2
+  exit 1
+}
+
+# Bytes from a printf format into a file of the scratch folder; prints its path.
+make_file() {
+  printf "$2" >"$scratch/$1"
+  echo "$scratch/$1"
+}
+
+# The print file's dump lines built from the bytes alone (od, then awk):
+# expected_dump FILE COLUMNS TYPE UNSIGNED ORDER START COUNT FIELDS
+# TYPE byte|word|long, ORDER intel|motorola, FIELDS a sum of 1 pos, 2 buf, 4 text.
+expected_dump() {
+  od -An -v -tu1 -w1 "$1" | awk -v columns="$2" -v type="$3" -v unsigned="$4" -v order="$5" \
+    -v start="$6" -v count="$7" -v fields="$8" '
+    { bytes[n++] = $1 + 0 }
+    function element(at, size,   value, i) {
+      value = 0
+      for (i = 0; i < size; i++)
+        value = value * 256 + bytes[order == "motorola" ? at + i : at + size - 1 - i]
+      if (!unsigned && value >= 2 ^ (8 * size - 1)) value -= 2 ^ (8 * size)
+      return value
+    }
+    END {
+      size = type == "word" ? 2 : type == "long" ? 4 : 1
+      width = size == 2 ? 6 : size == 4 ? 12 : 3
+      stop = start + count > n ? n : start + count
+      for (row = start; row < stop; row += columns) {
+        length_ = stop - row < columns ? stop - row : columns
+        line = ""
+        if (fields % 2 >= 1) line = line sprintf("   %10d", row)
+        if (fields % 4 >= 2) {
+          values = ""
+          for (i = 0; size > 1 && i + size <= length_; i += size) values = values sprintf("%" width ".0f", element(row + i, size))
+          for (; i < length_; i++) values = values sprintf(" %02X", bytes[row + i])
+          line = line sprintf("   %-" (3 * columns) "s", values)
+        }
+        if (fields % 8 >= 4) {
+          text = ""
+          for (i = 0; i < length_; i++) {
+            b = bytes[row + i]
+            text = text (b >= 32 && b <= 126 ? sprintf("%c", b) : " ")
+          }
+          line = line "   " text
+        }
+        print line
+      }
+    }'
+}

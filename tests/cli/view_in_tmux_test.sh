@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# hexlume view in a real terminal (tmux, 80x40): open a file, page down, switch
+# to Word and Motorola, search, print through the dialog, quit. Every step
+# waits for the screen to show its result, within a bound.
+source "$(dirname "$0")/lib.sh"
+command -v tmux >/dev/null || { echo "tmux is missing" >&2; exit 1; }
+
+socket="hexlume-view-test-$$"
+term() { tmux -L "$socket" "$@"; }
+trap 'term kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# 2000 bytes of letters with "NE" at 1500.
+data="$scratch/data.bin"
+awk 'BEGIN { for (i = 0; i < 2000; i++) printf "%c", 97 + i % 7 }' >"$data"
+printf NE | dd of="$data" bs=1 seek=1500 conv=notrunc status=none
+out="$scratch/page.txt"
+
+screen() { term capture-pane -p -t view; }
+
+# wait_for NAME PATTERN: polls the screen for up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qE -- "$2" && return 0
+    sleep 0.1
+  done
+  fail "$1: the screen never showed /$2/"
+  screen >&2
+  exit 1
+}
+
+term new-session -d -s view -x 80 -y 40 "TERM=screen '$hexlume' view '$data'; sleep 30"
+wait_for "the file opens at offset 0" "^ +0   61 62 63 64 65 66 67 61"
+wait_for "the size is shown" "^2000 "
+term send-keys -t view NPage
+wait_for "page down shows offset 512" "^ +512   "
+term send-keys -t view w m
+wait_for "the type popup shows Word" "<Word"
+wait_for "the order popup shows Motorola" "<Motorola"
+wait_for "values are read as Motorola words" "^ +512  +25187"  # "bc" is 0x6263
+
+# Shift-Tab twice from nothing focused reaches the search field.
+term send-keys -t view BTab BTab
+term send-keys -t view -l NE
+term send-keys -t view Enter
+wait_for "the search moves to the hit" "^ +1500  +20037"  # "NE" is 0x4E45
+term send-keys -t view Escape
+
+term send-keys -t view p
+wait_for "the print dialog appears as a form" "Print to File"
+term send-keys -t view BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+term send-keys -t view -l "$out"
+term send-keys -t view Enter
+for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.1; done
+expected=$(printf 'Hexlume Output\n'; expected_dump "$data" 16 word 0 motorola 1500 512 7)
+expect_equal "the dialog prints the page shown" "$(cat "$out")" "$expected"
+
+term send-keys -t view C-q
+for _ in $(seq 100); do screen | grep -q "Hexlume Output\|Print to File\|<Motorola" || break; sleep 0.1; done
+screen | grep -q "<Motorola" && fail "Ctrl-Q left the viewer on the screen"
+
+finish
