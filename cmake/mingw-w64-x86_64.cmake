@@ -17,10 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every test executable runs under Wine in a prefix private to this build
-# (scripts/windows-wine-prefix prepares it once, as Wine's first start is slow).
+# Every test program runs under Wine, in a prefix private to this build.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wine)
+    ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows-run ${CMAKE_BINARY_DIR}/wineprefix)
 
 # Test programs carry their C++ runtime too, so Wine needs no DLL search path.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
