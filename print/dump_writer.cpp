@@ -67,6 +67,8 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
       std::memcpy(at, offsetText, 10);
       at += 10;
     }
+    // Carried on here, a whole row before it is read again.
+    advanceOffsetText(offsetText, length);
     if (fields & kPrintBuffer) {
       at = putFieldGap(at);
       if (reverse) swapElements(row, elementSize, length);
@@ -77,7 +79,6 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
     if (fields & kPrintPrintable) at = putPrintable(putFieldGap(at), row, length);
     *at++ = '\n';
     row += length;
-    advanceOffsetText(offsetText, length);
     left -= length;
   }
   std::fwrite(block, 1, at - block, out);
