@@ -20,25 +20,31 @@ constexpr int kPagesInFile = 4096;  // the last key of each round goes Home inst
 const char* const kTypeKeys = "bwlfd";
 const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
 
-// Random bytes, so every type shows all its digit counts, signs and exponents.
-std::string makeViewedFile() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = std::string(folder ? folder : "/tmp") + "/hexlume-draw-page-bench." +
-                     std::to_string(getpid()) + ".bin";
-  std::mt19937 random(512);
-  std::string bytes(static_cast<size_t>(kPageBytes) * kPagesInFile, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random());
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return "";
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
-}
+// Random bytes, so every type shows all its digit counts, signs and
+// exponents; written once for every run of the benchmark, removed at exit.
+struct ViewedFile {
+  std::string path;
+  ViewedFile() {
+    const char* folder = std::getenv("TMPDIR");
+    path = std::string(folder ? folder : "/tmp") + "/hexlume-draw-page-bench." +
+           std::to_string(getpid()) + ".bin";
+    std::mt19937 random(512);
+    std::string bytes(static_cast<size_t>(kPageBytes) * kPagesInFile, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) path.clear();
+    if (file) std::fclose(file);
+  }
+  ~ViewedFile() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+};
 
 void drawPages(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
   state.SetLabel(kTypeNames[type]);
-  const std::string path = makeViewedFile();
+  static const ViewedFile viewed;
+  const std::string& path = viewed.path;
   sim::Host host;
   host.logPixels = false;
   sim::Module module = sim::loadModule(HEXLUME_MODULE_PATH);
@@ -64,7 +70,6 @@ void drawPages(benchmark::State& state) {
   });
   sim::activate(host, module, "LayoutGeneric", "Hexlume");
   state.SetItemsProcessed(state.iterations());
-  std::remove(path.c_str());
 }
 
 }  // namespace
