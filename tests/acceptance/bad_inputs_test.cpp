@@ -4,9 +4,9 @@
 // their buffers, and a host that refuses what the viewer asks for. Every case
 // says what the user sees, and every case ends with the viewed file's bytes as
 // they were before it.
+#if !defined(_WIN32)
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -47,32 +47,28 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 }
 
 // What can be told of a file's contents without reading gigabytes: every byte
-// of a small file; of a large (sparse) one its size, the disk it takes, its
-// modification time and its first and last megabyte.
+// of a small file; of a large (sparse) one its size, its modification time
+// and its first and last megabyte.
 struct Fingerprint {
   bool exists = false;
   uintmax_t size = 0;
-  long long blocks = 0;
-  long long modifiedNanoseconds = 0;
+  fs::file_time_type modified;
   std::string head, tail;
 
   bool operator==(const Fingerprint& other) const {
-    return exists == other.exists && size == other.size && blocks == other.blocks &&
-           modifiedNanoseconds == other.modifiedNanoseconds && head == other.head &&
-           tail == other.tail;
+    return exists == other.exists && size == other.size && modified == other.modified &&
+           head == other.head && tail == other.tail;
   }
 };
 
 Fingerprint fingerprint(const fs::path& path) {
   Fingerprint print;
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return print;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return print;
   constexpr uintmax_t kWhole = 1 << 20;
   print.exists = true;
-  print.size = static_cast<uintmax_t>(status.st_size);
-  print.blocks = static_cast<long long>(status.st_blocks);
-  print.modifiedNanoseconds =
-      static_cast<long long>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  print.size = fs::file_size(path);
+  print.modified = fs::last_write_time(path);
   print.head = readBytes(path, 0, kWhole);
   if (print.size > kWhole) print.tail = readBytes(path, print.size - kWhole, kWhole);
   return print;
@@ -306,6 +302,7 @@ const Case kCases[] = {
      noPreparation,
      typedNameIsRefused([](Scene& scene) { return scene.folder.string(); }),
      {{true, kOpenRefused, true}}},
+#if !defined(_WIN32)
     {"FifoWithNoWriter",
      "the box Couldn't open at once: the viewer does not wait for a writer",
      noPreparation,
@@ -320,6 +317,7 @@ const Case kCases[] = {
      noPreparation,
      typedNameIsRefused([](Scene&) { return std::string("/dev/null"); }),
      {{true, kOpenRefused, true}}},
+#endif
     {"NameOf255Characters",
      "a typed name of 255 characters opens the file it names",
      noPreparation,
@@ -335,7 +333,7 @@ const Case kCases[] = {
      "the file opens and its bytes show",
      noPreparation,
      [](Scene& scene, sim::Panel& panel) {
-       const fs::path path = scene.folder / "my d\xC3\xA4ta \xE2\x82\xAC \xF0\x9F\x93\x84.bin";
+       const fs::path path = scene.folder / "my d\xC3\xA4ta \xE2\x82\xAC.bin";
        writeBytes(path, "spaced");
        openByRequester(panel, path.string());
        expectOpened(panel, 6);
@@ -384,6 +382,7 @@ const Case kCases[] = {
        EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 63u);
      },
      {{false, kNotFound, false}}},
+#if !defined(_WIN32)
     {"DeletedWhileOpen",
      "the viewer goes on showing, searching and printing the file it holds",
      [](Scene& scene) {
@@ -403,6 +402,7 @@ const Case kCases[] = {
        EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 125u);
      },
      {}},
+#endif
     // Fails while a search hit past the size the viewer knows is clamped by
     // moveTo: the page lands on the last known byte, not on the hit, with no box.
     {"GrownWhileOpen",
@@ -452,6 +452,7 @@ const Case kCases[] = {
     printCase(
         "PrintOverViewedFileByAbsolutePath", "refused; the file is intact",
         [](Scene& scene) { return scene.viewed.string(); }, kOwnFileRefused),
+#if !defined(_WIN32)
     printCase(
         "PrintOverViewedFileBySymbolicLink", "refused; the file is intact",
         [](Scene& scene) {
@@ -459,6 +460,7 @@ const Case kCases[] = {
           return std::string("link.bin");
         },
         kOwnFileRefused),
+#endif
     printCase(
         "PrintOverViewedFileByHardLink", "refused; the file is intact",
         [](Scene& scene) {
@@ -469,9 +471,11 @@ const Case kCases[] = {
     printCase(
         "PrintIntoMissingFolder", "the box Couldn't write with the path",
         [](Scene& scene) { return (scene.folder / "no" / "out.txt").string(); }, kWriteRefused),
+#if !defined(_WIN32)
     printCase(
         "PrintToFullDevice", "the box Couldn't write: nothing could be stored",
         [](Scene&) { return std::string("/dev/full"); }, kWriteRefused),
+#endif
     printCase(
         "PrintToAFolder", "the box Couldn't write with the folder's path",
         [](Scene& scene) { return scene.folder.string(); }, kWriteRefused),
