@@ -1,20 +1,14 @@
 // Bytes per second of the forward scan for each pattern length, on random
 // data and on the all-zero data that defeats naive matchers, next to glibc's
 // memmem over the same file read in the same pieces, so they read as ratios.
-//
-// With HEXLUME_SCAN_FILE and HEXLUME_SCAN_PATTERN (hex pairs) set, the binary
-// instead offers one benchmark, ScanGivenFile, that scans that file once from
-// its start: bench/search_vs_grep times it against grep.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 
 #include "search/file_scan.h"
-#include "search/search_pattern.h"
 #include "state/viewer_state.h"
 
 namespace {
@@ -81,28 +75,6 @@ void scanFile(benchmark::State& state) {
                           static_cast<int64_t>(kFileSize));
   std::fclose(file);
 }
-
-void scanGivenFile(benchmark::State& state, FILE* file, const char* hex) {
-  for (auto _ : state) {
-    int length = parseHexText(hex);
-    int64_t hit = length > 0 ? findInFile(file, -1, length) : -1;
-    std::printf("%lld\n", static_cast<long long>(hit));
-  }
-}
-
-// Registers ScanGivenFile when the environment names a file and a pattern.
-// The pattern is read when the benchmark runs, once the viewer's values at
-// load are surely in place.
-bool registerGivenFile() {
-  const char* path = std::getenv("HEXLUME_SCAN_FILE");
-  const char* hex = std::getenv("HEXLUME_SCAN_PATTERN");
-  FILE* file = path && hex ? std::fopen(path, "rb") : nullptr;
-  if (!file) return false;
-  benchmark::RegisterBenchmark("ScanGivenFile", scanGivenFile, file, hex)->Iterations(1);
-  return true;
-}
-
-[[maybe_unused]] const bool givenFileRegistered = registerGivenFile();
 
 void patternLengths(benchmark::internal::Benchmark* benchmark) {
   for (int length : {1, 4, 13, 64}) benchmark->Arg(length);
