@@ -333,9 +333,11 @@ const Case kCases[] = {
      "the file opens and its bytes show",
      noPreparation,
      [](Scene& scene, sim::Panel& panel) {
-       const fs::path path = scene.folder / "my d\xC3\xA4ta \xE2\x82\xAC.bin";
-       writeBytes(path, "spaced");
-       openByRequester(panel, path.string());
+       // Made through the same narrow file calls the module uses, so the name's
+       // bytes mean the same file to both on every platform.
+       const std::string path = (scene.folder / "").string() + "my d\xC3\xA4ta \xE2\x82\xAC.bin";
+       std::ofstream(path, std::ios::binary) << "spaced";
+       openByRequester(panel, path);
        expectOpened(panel, 6);
        EXPECT_EQ(shownPage(panel).printable.text.at(0).substr(0, 6), "spaced");
      },
