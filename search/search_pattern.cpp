@@ -251,7 +251,9 @@ void onSearch(LWControl*, void*) {
   if (text[0] == '\0') return;
   int length = buildPattern(text);
   int64_t hit = length > 0 ? findInFile(viewer.file, viewer.position, length) : -1;
-  if (hit < 0) {
+  // Bytes a file has grown by since it was opened lie past the size the
+  // viewer shows and can move to; a hit there would land somewhere else.
+  if (hit < 0 || hit > viewer.fileSize - length) {
     viewer.messageFuncs->info(kNotFound, nullptr);
     return;
   }

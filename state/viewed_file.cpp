@@ -12,6 +12,11 @@
 #include <unistd.h>
 #endif
 
+// Every read goes to the file itself: a stream buffer would keep serving
+// bytes that a file shrunk or rewritten under the viewer no longer holds, and
+// the viewer's reads (a page, a scan window, a print chunk) are whole blocks.
+static void keepReadsFresh(FILE* file) { std::setvbuf(file, nullptr, _IONBF, 0); }
+
 #if defined(_WIN32)
 
 FILE* openViewedFile(const char* name, FileFacts* facts) {
@@ -27,6 +32,7 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
     _close(descriptor);
     return nullptr;
   }
+  keepReadsFresh(file);
   facts->size = status.st_size;
   facts->modified = static_cast<time_t>(status.st_mtime);
   return file;
@@ -57,6 +63,7 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
     close(descriptor);
     return nullptr;
   }
+  keepReadsFresh(file);
   facts->size = status.st_size;
   facts->modified = status.st_mtime;
   return file;

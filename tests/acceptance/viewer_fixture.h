@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/host.h"
+#include "tests/test_files.h"
 
 // Controls of the viewer panel, in the order the module adds them.
 enum ViewerControl {
@@ -30,16 +31,6 @@ enum ViewerControl {
   kNewButton,
   kViewerControlCount
 };
-
-// A path in the temporary folder that belongs to the running test alone, so
-// tests can run side by side.
-inline std::string testPath(const std::string& name) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
-  for (char& c : owner)
-    if (c == '/') c = '_';
-  return ::testing::TempDir() + "hexlume." + owner + "." + name;
-}
 
 inline sim::Control& viewerControl(sim::Panel& panel, ViewerControl which) {
   return *panel.controls.at(which);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/viewer_state.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int64_t referenceFind(const Bytes& data, int64_t position, const Bytes& pattern)
 class ScanFile {
  public:
   explicit ScanFile(const Bytes& data)
-      : path_(::testing::TempDir() + "file_scan_" + std::to_string(count_++) + ".bin") {
+      : path_(testPath("file_scan_" + std::to_string(count_++) + ".bin")) {
     std::FILE* out = std::fopen(path_.c_str(), "wb");
     std::fwrite(data.data(), 1, data.size(), out);
     std::fclose(out);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/host.h"
+#include "tests/test_files.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(SimPicture, PngRoundTripKeepsSizeAndEveryPixel) {
 #else
   sim::Image image = sim::makeImage(37, 5, 0x102030);
   for (int i = 0; i < 37 * 5; ++i) image.pixels[i] = static_cast<sim::Rgb>(i * 0x010307);
-  std::string path = ::testing::TempDir() + "roundtrip.png";
+  std::string path = testPath("roundtrip.png");
   ASSERT_TRUE(sim::writePicture(image, path));
   std::optional<sim::Image> decoded = sim::readPicture(path);
   ASSERT_TRUE(decoded);

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "tests/test_files.h"
+
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +16,7 @@
 
 namespace {
 
-std::string temporaryPath(const char* name) {
-  return ::testing::TempDir() + "hexlume_viewed_file_" + name;
-}
+std::string temporaryPath(const char* name) { return testPath(name); }
 
 std::string writeFile(const char* name, const std::string& bytes) {
   std::string path = temporaryPath(name);
