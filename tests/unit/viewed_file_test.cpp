@@ -90,12 +90,14 @@ TEST(FileDate, IgnoresTheProcessLocale) {
   local.tm_mday = 24;
   local.tm_hour = 23;
   local.tm_isdst = -1;
-  const char* before = std::setlocale(LC_ALL, nullptr);
-  std::string saved = before ? before : "C";
-  std::setlocale(LC_ALL, "");
+  const std::time_t stamp = std::mktime(&local);
+  const char* german = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252"})
+    if ((german = std::setlocale(LC_ALL, name)) != nullptr) break;
+  if (!german) GTEST_SKIP() << "no German locale on this machine";
   char text[24];
-  formatFileDate(std::mktime(&local), text, sizeof text);
-  std::setlocale(LC_ALL, saved.c_str());
+  formatFileDate(stamp, text, sizeof text);
+  std::setlocale(LC_ALL, "C");
   EXPECT_STREQ(text, "24 Dec 25 23:00:00");
 }
 
