@@ -5,16 +5,14 @@
 // says what the user sees, and every case ends with the viewed file's bytes as
 // they were before it.
 #if !defined(_WIN32)
-#include <sys/stat.h>
+#include <sys/stat.h>  // mkfifo
 #endif
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
