@@ -342,9 +342,8 @@ const Case kCases[] = {
      {}},
 
     // ---- Files that change under the viewer ------------------------------------------------
-    // The two truncations fail while seekFile keeps the stream's read buffer:
-    // glibc serves a seek inside it without reading, so bytes no longer in the
-    // file are shown and found.
+    // A buffered stream would go on showing and finding the bytes it read
+    // before the file shrank: glibc serves a seek inside its buffer unread.
     {"TruncatedToZeroWhileOpen",
      "keys, search and print go on: the page shows no bytes, the search finds nothing, the "
      "print holds only the comment",
@@ -403,8 +402,8 @@ const Case kCases[] = {
      },
      {}},
 #endif
-    // Fails while a search hit past the size the viewer knows is clamped by
-    // moveTo: the page lands on the last known byte, not on the hit, with no box.
+    // A hit past the size the viewer knows would be clamped by moveTo to the
+    // last known byte: a page that does not show the hit, and no box.
     {"GrownWhileOpen",
      "the viewer keeps the size it opened with; a search stops at that end, and opening the file "
      "again shows the new size",
