@@ -1,7 +1,8 @@
 // The file scan against a plain position-by-position comparison, on a file
 // made from the input: a head, a long run of one byte (so occurrences can
 // straddle the scan's refills wherever they fall), and a tail. The file is a
-// real one in memory (memfd), so seeks and short reads behave as on disk.
+// real one in memory (memfd), opened by the viewer's own opening, so seeks and
+// short reads behave as on disk.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "search/file_scan.h"
+#include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
 // Left out of the coverage feedback: it is not what is being explored, and
@@ -66,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int descriptor = memfd_create("viewed", 0);
   if (descriptor < 0) std::abort();
   writeAll(descriptor, file);
-  FILE* stream = fdopen(dup(descriptor), "rb");
-  if (!stream) std::abort();
+  // Opened as the viewer opens a file, with the same stream settings.
+  static char name[32];
+  std::snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
+  FileFacts facts;
+  FILE* stream = openViewedFile(name, &facts);
+  if (!stream || facts.size != static_cast<int64_t>(file.size())) std::abort();
 
   std::memcpy(viewer.searchPattern, pattern, static_cast<size_t>(patternLength));
   const int64_t found = findInFile(stream, position, patternLength);
