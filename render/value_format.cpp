@@ -67,33 +67,87 @@ constexpr Powers makePowers(uint64_t base, int largestExponent) {
 constexpr Powers powersOfTen = makePowers(10, 15);
 constexpr Powers powersOfFive = makePowers(5, kLargestScale);
 
-// Writes value in decimal so that its last digit lands just before end;
-// returns where the first digit went.
-char* writeDigitsBefore(char* end, uint64_t value) {
-  while (value >= 100) {
-    end -= 2;
-    std::memcpy(end, digitPairs.pair[value % 100], 2);
-    value /= 100;
+// Every number below 10000 as four digits with its leading zeros: integers
+// are cut into such groups, so a value costs two or three table reads and no
+// loop whose length the processor would have to guess.
+struct FourDigits {
+  char text[10000][4];
+};
+
+constexpr FourDigits makeFourDigits() {
+  FourDigits table{};
+  for (int n = 0; n < 10000; ++n) {
+    table.text[n][0] = static_cast<char>('0' + n / 1000);
+    table.text[n][1] = static_cast<char>('0' + n / 100 % 10);
+    table.text[n][2] = static_cast<char>('0' + n / 10 % 10);
+    table.text[n][3] = static_cast<char>('0' + n % 10);
   }
-  if (value >= 10) {
-    end -= 2;
-    std::memcpy(end, digitPairs.pair[value], 2);
-  } else {
-    *--end = static_cast<char>('0' + value);
-  }
-  return end;
+  return table;
 }
 
-void writeSignedBefore(char* end, int32_t value) {
-  // Negating in unsigned arithmetic keeps INT_MIN defined.
-  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : value;
-  char* first = writeDigitsBefore(end, magnitude);
-  // Every field has room for the sign, and a blank there changes nothing;
-  // writing one always spares a branch the random signs would mispredict.
-  first[-1] = value < 0 ? '-' : ' ';
+constexpr FourDigits fourDigits = makeFourDigits();
+
+int digitsBelow10000(uint32_t group) {
+  return 1 + (group >= 10) + (group >= 100) + (group >= 1000);
 }
 
-void writeUnsignedBefore(char* end, uint32_t value) { writeDigitsBefore(end, value); }
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a group's first digit is its low byte");
+
+// Writes the group's four digits with its first `blanks` (0 to 4) of them blank.
+void putGroup(char* at, uint32_t group, int blanks) {
+  uint32_t text;
+  std::memcpy(&text, fourDigits.text[group], 4);
+  const uint32_t mask = blanks >= 4 ? ~0u : (1u << (8 * blanks)) - 1;
+  text = (text & ~mask) | (0x20202020u & mask);
+  std::memcpy(at, &text, 4);
+}
+
+// Leading zeros of the group that leads the number become blanks; a zero
+// group that would have led becomes blanks altogether.
+int leadingBlanks(uint32_t group, bool leads) { return leads ? 4 - digitsBelow10000(group) : 0; }
+
+// The magnitude right-aligned before end with its sign (a blank when
+// positive) just before its first digit. Words and longs have fields of their
+// own widths (6 and 12), so each keeps within its own.
+void writeWordBefore(char* end, uint32_t magnitude, bool negative) {
+  const uint32_t high = magnitude / 10000;  // 0 to 6
+  const bool hasHigh = high != 0;
+  end[-5] = hasHigh ? static_cast<char>('0' + high) : ' ';
+  const uint32_t low = magnitude - high * 10000;
+  putGroup(end - 4, low, leadingBlanks(low, !hasHigh));
+  const int digits = hasHigh ? 5 : digitsBelow10000(low);
+  end[-digits - 1] = negative ? '-' : ' ';
+}
+
+void writeLongBefore(char* end, uint32_t magnitude, bool negative) {
+  const uint32_t high = magnitude / 100000000;  // 0 to 42
+  const uint32_t rest = magnitude - high * 100000000;
+  const uint32_t middle = rest / 10000;
+  const uint32_t low = rest - middle * 10000;
+  const bool hasHigh = high != 0;
+  const bool hasMiddle = hasHigh || middle != 0;
+  putGroup(end - 12, high, hasHigh ? leadingBlanks(high, true) : 4);
+  putGroup(end - 8, middle, hasMiddle ? leadingBlanks(middle, !hasHigh) : 4);
+  putGroup(end - 4, low, leadingBlanks(low, !hasMiddle));
+  const int digits = hasHigh     ? 8 + digitsBelow10000(high)
+                     : hasMiddle ? 4 + digitsBelow10000(middle)
+                                 : digitsBelow10000(low);
+  end[-digits - 1] = negative ? '-' : ' ';
+}
+
+// Negating in unsigned arithmetic keeps the most negative value defined.
+uint32_t magnitudeOf(int32_t value) {
+  return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+}
+
+void writeSignedWordBefore(char* end, int32_t value) {
+  writeWordBefore(end, magnitudeOf(value), value < 0);
+}
+void writeUnsignedWordBefore(char* end, uint32_t value) { writeWordBefore(end, value, false); }
+void writeSignedLongBefore(char* end, int32_t value) {
+  writeLongBefore(end, magnitudeOf(value), value < 0);
+}
+void writeUnsignedLongBefore(char* end, uint32_t value) { writeLongBefore(end, value, false); }
 
 // Every real is handled as mantissa × 2^exponent2 with the mantissa's leading
 // one (when normal) at this bit, floats shifted up to match doubles.
@@ -267,9 +321,9 @@ Element readElement(const unsigned char* element) {
 
 // Writes the text of each whole element into its field of three characters
 // per byte; returns how many bytes the whole elements took.
-template <typename Element, typename Text>
-int writeElements(const unsigned char* bytes, char* out, int byteCount,
-                  void (*writeBefore)(char*, Text)) {
+// The writer is a template argument so that it is inlined into the loop.
+template <typename Element, auto writeBefore>
+int writeElements(const unsigned char* bytes, char* out, int byteCount) {
   constexpr int size = sizeof(Element);
   const int wholeBytes = byteCount / size * size;
   for (int first = 0; first < wholeBytes; first += size)
@@ -287,22 +341,22 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
   int wholeBytes = 0;
   switch (format) {
     case kFormatWord:
-      wholeBytes = writeElements<int16_t>(bytes, out, byteCount, writeSignedBefore);
+      wholeBytes = writeElements<int16_t, writeSignedWordBefore>(bytes, out, byteCount);
       break;
     case kFormatLong:
-      wholeBytes = writeElements<int32_t>(bytes, out, byteCount, writeSignedBefore);
+      wholeBytes = writeElements<int32_t, writeSignedLongBefore>(bytes, out, byteCount);
       break;
     case kFormatFloat:
-      wholeBytes = writeElements<uint32_t>(bytes, out, byteCount, writeFloatBefore);
+      wholeBytes = writeElements<uint32_t, writeFloatBefore>(bytes, out, byteCount);
       break;
     case kFormatDouble:
-      wholeBytes = writeElements<uint64_t>(bytes, out, byteCount, writeDoubleBefore);
+      wholeBytes = writeElements<uint64_t, writeDoubleBefore>(bytes, out, byteCount);
       break;
     case kFormatUnsignedWord:
-      wholeBytes = writeElements<uint16_t>(bytes, out, byteCount, writeUnsignedBefore);
+      wholeBytes = writeElements<uint16_t, writeUnsignedWordBefore>(bytes, out, byteCount);
       break;
     case kFormatUnsignedLong:
-      wholeBytes = writeElements<uint32_t>(bytes, out, byteCount, writeUnsignedBefore);
+      wholeBytes = writeElements<uint32_t, writeUnsignedLongBefore>(bytes, out, byteCount);
       break;
     default:
       // Bytes need no element: they all take the byte text below.
