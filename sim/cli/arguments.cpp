@@ -17,14 +17,14 @@ std::string Arguments::value(const std::string& name, const std::string& fallbac
   return found == values.end() ? fallback : found->second;
 }
 
-static const OptionSpec* findSpec(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const OptionSpec& spec : specs)
-    if (name == spec.name) return &spec;
+static const OptionRule* findRule(const std::vector<OptionRule>& rules, const std::string& name) {
+  for (const OptionRule& rule : rules)
+    if (name == rule.name) return &rule;
   return nullptr;
 }
 
 Arguments parseArguments(const std::vector<std::string>& words,
-                         const std::vector<OptionSpec>& specs) {
+                         const std::vector<OptionRule>& rules) {
   Arguments parsed;
   bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -43,9 +43,9 @@ Arguments parseArguments(const std::vector<std::string>& words,
     }
     size_t equals = word.find('=');
     std::string name = word.substr(0, equals);
-    const OptionSpec* spec = findSpec(specs, name);
-    if (!spec) throw UsageError("unknown option " + name);
-    if (!spec->takesValue) {
+    const OptionRule* rule = findRule(rules, name);
+    if (!rule) throw UsageError("unknown option " + name);
+    if (!rule->takesValue) {
       if (equals != std::string::npos) throw UsageError(name + " takes no value");
       parsed.values[name] = "";
     } else if (equals != std::string::npos) {

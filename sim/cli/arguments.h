@@ -15,7 +15,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;  // "--type", or "-o"
   bool takesValue;
 };
@@ -31,7 +31,7 @@ struct Arguments {
 
 // "--name value", "--name=value", "--" ends the options, a lone "-" is positional.
 Arguments parseArguments(const std::vector<std::string>& words,
-                         const std::vector<OptionSpec>& specs);
+                         const std::vector<OptionRule>& rules);
 
 // Decimal, or hexadecimal after 0x; the whole text must be the number.
 int64_t parseInteger(const std::string& text, int64_t least, int64_t most, const std::string& what);

@@ -12,7 +12,7 @@ namespace cli {
 
 struct Command {
   const char* name;
-  std::vector<OptionSpec> options;
+  std::vector<OptionRule> options;
   const char* usage;  // one line
   const char* help;   // what it does and its options
   int (*run)(const Arguments& arguments);
