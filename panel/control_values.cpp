@@ -28,3 +28,8 @@ void setControlText(LWControl* control, const char* text, int bufferLength) {
   viewer.stringValue.asString.bufferLength = bufferLength;
   control->set(control, kAttrValue, &viewer.stringValue);
 }
+
+void moveControl(LWControl* control, int x, int y) {
+  setControlInt(control, kAttrX, x);
+  setControlInt(control, kAttrY, y);
+}

@@ -15,6 +15,12 @@ inline void setControlValue(LWControl* control, int value) {
   setControlInt(control, kAttrValue, value);
 }
 
+// Each move sets x first, then y, as the host expects.
+void moveControl(LWControl* control, int x, int y);
+inline int rightEdgeOf(LWControl* control) {
+  return getControlInt(control, kAttrX) + getControlInt(control, kAttrWidth);
+}
+
 // The host carries functions in a value's pointer member.
 template <typename Function>
 void* functionAddress(Function* function) {

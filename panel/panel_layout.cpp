@@ -80,12 +80,6 @@ int xOf(LWControl* control) { return getControlInt(control, kAttrX); }
 int yOf(LWControl* control) { return getControlInt(control, kAttrY); }
 int widthOf(LWControl* control) { return getControlInt(control, kAttrWidth); }
 int heightOf(LWControl* control) { return getControlInt(control, kAttrHeight); }
-int rightOf(LWControl* control) { return xOf(control) + widthOf(control); }
-
-void moveControl(LWControl* control, int x, int y) {
-  setControlInt(control, kAttrX, x);
-  setControlInt(control, kAttrY, y);
-}
 
 // Three rows around the canvas, starting from where the host put the
 // file-name field and the canvas.
@@ -99,23 +93,23 @@ void placeControls() {
   const int topRow = top + 2;
   moveControl(viewer.newButton, canvasX + 3, topRow);
   moveControl(viewer.fileNameField, canvasX + widthOf(viewer.newButton), topRow);
-  moveControl(viewer.dateInfo, rightOf(viewer.fileNameField), topRow);
-  moveControl(viewer.iconCanvas, rightOf(viewer.scrollSlider) - kIconSize, topRow);
+  moveControl(viewer.dateInfo, rightEdgeOf(viewer.fileNameField), topRow);
+  moveControl(viewer.iconCanvas, rightEdgeOf(viewer.scrollSlider) - kIconSize, topRow);
 
   const int middleRow = top + heightOf(viewer.fileNameField);
   moveControl(viewer.sizeInfo, canvasX - 8, middleRow);
-  moveControl(viewer.modInfo, rightOf(viewer.sizeInfo), middleRow);
-  moveControl(viewer.columnsSlider, rightOf(viewer.modInfo), middleRow);
-  moveControl(viewer.byteOrderPopup, rightOf(viewer.columnsSlider), middleRow);
-  moveControl(viewer.typePopup, rightOf(viewer.byteOrderPopup) - 6, middleRow);
-  moveControl(viewer.unsignedToggle, rightOf(viewer.typePopup), middleRow);
+  moveControl(viewer.modInfo, rightEdgeOf(viewer.sizeInfo), middleRow);
+  moveControl(viewer.columnsSlider, rightEdgeOf(viewer.modInfo), middleRow);
+  moveControl(viewer.byteOrderPopup, rightEdgeOf(viewer.columnsSlider), middleRow);
+  moveControl(viewer.typePopup, rightEdgeOf(viewer.byteOrderPopup) - 6, middleRow);
+  moveControl(viewer.unsignedToggle, rightEdgeOf(viewer.typePopup), middleRow);
 
   const int bottomRow = canvasY + heightOf(viewer.dumpCanvas);
   moveControl(viewer.jumpField, canvasX + 3, bottomRow);
-  moveControl(viewer.jumpModePopup, rightOf(viewer.jumpField) - 4, bottomRow);
-  moveControl(viewer.searchButton, rightOf(viewer.jumpModePopup) + 18, bottomRow);
-  moveControl(viewer.searchField, rightOf(viewer.searchButton) - 4, bottomRow);
-  moveControl(viewer.searchModePopup, rightOf(viewer.searchField) - 4, bottomRow);
+  moveControl(viewer.jumpModePopup, rightEdgeOf(viewer.jumpField) - 4, bottomRow);
+  moveControl(viewer.searchButton, rightEdgeOf(viewer.jumpModePopup) + 18, bottomRow);
+  moveControl(viewer.searchField, rightEdgeOf(viewer.searchButton) - 4, bottomRow);
+  moveControl(viewer.searchModePopup, rightEdgeOf(viewer.searchField) - 4, bottomRow);
 
   int height = yOf(viewer.searchButton) + heightOf(viewer.searchButton) - 6;
   viewer.panelFuncs->set(viewer.panel, kPanelHeight, &height);

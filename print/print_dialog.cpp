@@ -34,11 +34,6 @@ static void alignLabel(LWControl* control) {
   setControlInt(control, kAttrX, kActiveAreaX - getControlInt(control, kAttrLabelWidth));
 }
 
-static void moveControl(LWControl* control, int x, int y) {
-  setControlInt(control, kAttrX, x);
-  setControlInt(control, kAttrY, y);
-}
-
 static void readToggle(LWControl* toggle, int bit) {
   if (getControlValue(toggle))
     viewer.printColumns |= bit;
@@ -68,12 +63,8 @@ int runPrintDialog() {
   int modeY = getControlInt(modeChoice, kAttrY);
   int step = modeY - getControlInt(rangeChoice, kAttrY);
   moveControl(positionToggle, modeActiveX, modeY + step);
-  moveControl(bufferToggle,
-              getControlInt(positionToggle, kAttrX) + getControlInt(positionToggle, kAttrWidth),
-              modeY + step);
-  moveControl(printableToggle,
-              getControlInt(bufferToggle, kAttrX) + getControlInt(bufferToggle, kAttrWidth),
-              modeY + step);
+  moveControl(bufferToggle, rightEdgeOf(positionToggle), modeY + step);
+  moveControl(printableToggle, rightEdgeOf(bufferToggle), modeY + step);
   moveControl(commentField, kActiveAreaX - getControlInt(commentField, kAttrLabelWidth),
               modeY + 2 * step);
   int height = modeY + 3 * step;
