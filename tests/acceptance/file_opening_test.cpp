@@ -3,13 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #if !defined(_WIN32)
 #include <unistd.h>
-#include <utime.h>
 #endif
 
 #include "tests/acceptance/viewer_actions.h"
@@ -119,30 +117,6 @@ TEST_F(FileOpeningTest, EmptyNameKeepsTheFileOpen) {
     return 0;
   });
   EXPECT_TRUE(host.messages.empty());
-}
-
-TEST_F(FileOpeningTest, DateShowsTheLocalModificationTime) {
-  std::string path = writeTestFile("opening_dated.bin", "dated");
-  std::tm local{};
-  local.tm_year = 107;
-  local.tm_mon = 2;
-  local.tm_mday = 5;
-  local.tm_hour = 14;
-  local.tm_min = 22;
-  local.tm_sec = 1;
-  local.tm_isdst = -1;
-  std::time_t stamp = std::mktime(&local);
-  auto fileTime =
-      std::filesystem::file_time_type::clock::now() +
-      std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
-          std::chrono::system_clock::from_time_t(stamp) - std::chrono::system_clock::now());
-  std::filesystem::last_write_time(path, fileTime);
-  runViewer([&](sim::Panel& panel) {
-    openInViewer(panel, path);
-    EXPECT_EQ(textOf(panel, kDateInfo), "05 Mar 07 14:22:01");
-    EXPECT_EQ(textOf(panel, kSizeInfo), "5");
-    return 0;
-  });
 }
 
 TEST_F(FileOpeningTest, OnlyRegularFilesOfTenDigitSizesAreViewed) {

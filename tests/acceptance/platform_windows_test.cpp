@@ -2,9 +2,7 @@
 // and would end a read at Ctrl-Z, `long` holds only 32 bits, file times pass
 // through another C runtime, and some names open devices instead of files.
 // The tests hold on every platform; the device names exist only on Windows.
-#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,16 +35,6 @@ class PlatformTest : public ViewerTest {
       return 1;
     });
     sim::pressKey(viewer, 'p');
-  }
-
-  static void setModified(const std::string& path, std::tm local) {
-    local.tm_isdst = -1;
-    std::time_t stamp = std::mktime(&local);
-    using FileClock = std::filesystem::file_time_type::clock;
-    std::filesystem::last_write_time(
-        path, FileClock::now() + std::chrono::duration_cast<FileClock::duration>(
-                                     std::chrono::system_clock::from_time_t(stamp) -
-                                     std::chrono::system_clock::now()));
   }
 };
 
@@ -99,20 +87,14 @@ TEST_F(PlatformTest, DatesInSummerAndPastTwentyThirtyEightShowTheLocalTime) {
     const char* shown;
   };
   const Case cases[] = {
+      {2007, 3, 5, 14, 22, 1, "05 Mar 07 14:22:01"},
       {2021, 7, 15, 23, 59, 58, "15 Jul 21 23:59:58"},
       {2040, 1, 2, 0, 0, 1, "02 Jan 40 00:00:01"},
       {2099, 8, 31, 12, 30, 0, "31 Aug 99 12:30:00"},
   };
   std::string path = writeTestFile("platform_dated.bin", "dated");
   for (const Case& c : cases) {
-    std::tm local{};
-    local.tm_year = c.year - 1900;
-    local.tm_mon = c.month - 1;
-    local.tm_mday = c.day;
-    local.tm_hour = c.hour;
-    local.tm_min = c.minute;
-    local.tm_sec = c.second;
-    setModified(path, local);
+    setModified(path, localTime(c.year, c.month, c.day, c.hour, c.minute, c.second));
     runViewer([&](sim::Panel& panel) {
       openInViewer(panel, path);
       EXPECT_EQ(textOf(panel, kDateInfo), c.shown);

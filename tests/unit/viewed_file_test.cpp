@@ -70,27 +70,13 @@ TEST(ViewedFile, RefusesCharacterDevice) {
 }
 
 TEST(FileDate, ShowsDayMonthYearAndTwentyFourHourTime) {
-  std::tm local{};
-  local.tm_year = 107;
-  local.tm_mon = 2;
-  local.tm_mday = 5;
-  local.tm_hour = 14;
-  local.tm_min = 22;
-  local.tm_sec = 1;
-  local.tm_isdst = -1;
   char text[24];
-  formatFileDate(std::mktime(&local), text, sizeof text);
+  formatFileDate(localTime(2007, 3, 5, 14, 22, 1), text, sizeof text);
   EXPECT_STREQ(text, "05 Mar 07 14:22:01");
 }
 
 TEST(FileDate, IgnoresTheProcessLocale) {
-  std::tm local{};
-  local.tm_year = 125;
-  local.tm_mon = 11;
-  local.tm_mday = 24;
-  local.tm_hour = 23;
-  local.tm_isdst = -1;
-  const std::time_t stamp = std::mktime(&local);
+  const std::time_t stamp = localTime(2025, 12, 24, 23, 0, 0);
   const char* german = nullptr;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252"})
     if ((german = std::setlocale(LC_ALL, name)) != nullptr) break;
