@@ -8,79 +8,7 @@
 
 #include "render/value_format.h"
 #include "state/viewer_state.h"
-
-static void referenceElement(const unsigned char* bytes, int format, char* out, size_t room) {
-  switch (format) {
-    case kFormatHex:
-      std::snprintf(out, room, " %02X", bytes[0]);
-      return;
-    case kFormatWord: {
-      int16_t value;
-      std::memcpy(&value, bytes, sizeof value);
-      std::snprintf(out, room, "%6hd", value);
-      return;
-    }
-    case kFormatUnsignedWord: {
-      uint16_t value;
-      std::memcpy(&value, bytes, sizeof value);
-      std::snprintf(out, room, "%6hu", value);
-      return;
-    }
-    case kFormatLong: {
-      int32_t value;
-      std::memcpy(&value, bytes, sizeof value);
-      std::snprintf(out, room, "%12d", value);
-      return;
-    }
-    case kFormatUnsignedLong: {
-      uint32_t value;
-      std::memcpy(&value, bytes, sizeof value);
-      std::snprintf(out, room, "%12u", value);
-      return;
-    }
-    case kFormatFloat: {
-      uint32_t bits;
-      float value;
-      std::memcpy(&bits, bytes, sizeof bits);
-      std::memcpy(&value, bytes, sizeof value);
-      if ((bits & 0x7F800000u) == 0x7F800000u) {
-        std::snprintf(out, room, "%12s", (bits & 0x7FFFFFu) ? "NAN" : "INF");
-      } else {
-        std::snprintf(out, room, "%12.5g", static_cast<double>(value));
-      }
-      return;
-    }
-    case kFormatDouble: {
-      uint64_t bits;
-      double value;
-      std::memcpy(&bits, bytes, sizeof bits);
-      std::memcpy(&value, bytes, sizeof value);
-      const uint64_t exponent = 0x7FF0000000000000ull;
-      if ((bits & exponent) == exponent) {
-        std::snprintf(out, room, "%24s", (bits & 0xFFFFFFFFFFFFFull) ? "NAN" : "INF");
-      } else {
-        std::snprintf(out, room, "%24.14g", value);
-      }
-      return;
-    }
-  }
-}
-
-static int referenceRow(const unsigned char* bytes, int byteCount, int format, char* out) {
-  const int size = ElementSizeTable[format];
-  int length = 0;
-  int i = 0;
-  for (; i + size <= byteCount; i += size) {
-    referenceElement(bytes + i, format, out + length, 64 - static_cast<size_t>(length));
-    length += static_cast<int>(std::strlen(out + length));
-  }
-  for (; i < byteCount; ++i) {
-    length += std::snprintf(out + length, 64 - static_cast<size_t>(length), " %02X", bytes[i]);
-  }
-  std::memset(out + length, ' ', static_cast<size_t>(48 - length));
-  out[48] = '\0';
-  return length;
-}
+#include "tests/unit/value_format_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // First byte: the format (0 to 6) and the byte count (0 to 16); then the row.
@@ -92,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(row, data + 1, static_cast<size_t>(byteCount));
 
   char expected[64];
-  const int expectedLength = referenceRow(row, byteCount, format, expected);
+  const int expectedLength = formatValuesWithPrintf(row, expected, byteCount, format);
   char line[64];
   std::memset(line, '#', sizeof line);
   const int length = formatValues(row, line, byteCount, format);

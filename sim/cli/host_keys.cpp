@@ -8,9 +8,9 @@ int hostKeyNamed(const std::string& name) {
   static const struct {
     const char* name;
     int code;
-  } kNames[] = {{"Left", kHostLeft}, {"Right", kHostRight}, {"Up", kHostUp},
-                {"Down", kHostDown}, {"PgUp", kHostPageUp}, {"PgDn", kHostPageDown},
-                {"Home", kHostHome}, {"End", kHostEnd}};
+  } kNames[] = {{"Left", kKeyLeft}, {"Right", kKeyRight}, {"Up", kKeyUp},
+                {"Down", kKeyDown}, {"PgUp", kKeyPageUp}, {"PgDn", kKeyPageDown},
+                {"Home", kKeyHome}, {"End", kKeyEnd}};
   for (const auto& entry : kNames)
     if (strcasecmp(name.c_str(), entry.name) == 0) return entry.code;
   return 0;

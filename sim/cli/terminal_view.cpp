@@ -27,21 +27,21 @@ struct TerminalViewer {
 static int hostCodeOf(int key) {
   switch (key) {
     case KEY_LEFT:
-      return kHostLeft;
+      return kKeyLeft;
     case KEY_RIGHT:
-      return kHostRight;
+      return kKeyRight;
     case KEY_UP:
-      return kHostUp;
+      return kKeyUp;
     case KEY_DOWN:
-      return kHostDown;
+      return kKeyDown;
     case KEY_PPAGE:
-      return kHostPageUp;
+      return kKeyPageUp;
     case KEY_NPAGE:
-      return kHostPageDown;
+      return kKeyPageDown;
     case KEY_HOME:
-      return kHostHome;
+      return kKeyHome;
     case KEY_END:
-      return kHostEnd;
+      return kKeyEnd;
     default:
       return key >= 32 && key < 127 ? key : 0;
   }
