@@ -1,6 +1,6 @@
 #include "panel/control_events.h"
 
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "render/page_drawing.h"
 #include "state/viewer_state.h"
 

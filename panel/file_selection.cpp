@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 

@@ -2,7 +2,7 @@
 
 #include "host/codes.h"
 #include "panel/control_events.h"
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "panel/file_selection.h"
 #include "print/dump_writer.h"
 #include "render/page_drawing.h"

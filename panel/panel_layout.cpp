@@ -1,7 +1,7 @@
 #include "panel/panel_layout.h"
 
 #include "panel/control_events.h"
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "panel/file_selection.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/codes.h"
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "panel/file_selection.h"
 #include "panel/keyboard.h"
 #include "panel/panel_layout.h"

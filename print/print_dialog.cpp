@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "panel/control_values.h"
+#include "state/control_values.h"
 
 static const char* const printRangeItems[] = {"Current Page", "Entire File", nullptr};
 static const char* const printModeItems[] = {"Write", "Append", nullptr};

@@ -1,6 +1,6 @@
 #include "render/glyphs.h"
 
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "state/viewer_state.h"
 
 const unsigned char pixelMasks[kGlyphWidth] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04};

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/codes.h"
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "render/glyphs.h"
 #include "render/offset_text.h"
 #include "render/value_format.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "search/file_scan.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"

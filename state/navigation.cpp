@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "panel/control_values.h"
+#include "state/control_values.h"
 #include "render/page_drawing.h"
 #include "state/viewer_state.h"
 

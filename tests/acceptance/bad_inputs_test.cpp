@@ -473,7 +473,12 @@ const Case kCases[] = {
 #if !defined(_WIN32)
     printCase(
         "PrintToFullDevice", "the box Couldn't write: nothing could be stored",
-        [](Scene&) { return std::string("/dev/full"); }, kWriteRefused),
+        [](Scene&) {
+          // Where it is missing the print would make a plain file there, so
+          // a path in a missing folder stands in: it is refused the same way.
+          return std::string(isCharacterDevice("/dev/full") ? "/dev/full" : "no/full");
+        },
+        kWriteRefused),
 #endif
     printCase(
         "PrintToAFolder", "the box Couldn't write with the folder's path",
@@ -560,9 +565,7 @@ class BadInputTest : public ViewerTest, public ::testing::WithParamInterface<Cas
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    scene.folder = fs::path(::testing::TempDir()) / ("hexlume-bad-" + std::string(GetParam().name));
-    fs::remove_all(scene.folder);
-    fs::create_directories(scene.folder);
+    scene.folder = testFolder(std::string("bad-") + GetParam().name);
     previousFolder = fs::current_path();
     fs::current_path(scene.folder);
     scene.viewed = scene.folder / "data.bin";

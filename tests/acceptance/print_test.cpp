@@ -107,11 +107,7 @@ constexpr int kCancel = 0;
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("hexlume-print-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = testFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     previousFolder = fs::current_path();
     fs::current_path(folder);
     viewedPath = folder / "data.bin";
@@ -387,6 +383,7 @@ TEST_F(PrintTest, FullDiskIsReportedOnceTheOutputIsFlushed) {
 #if !defined(__linux__)
   GTEST_SKIP() << "only Linux has a device that is always full (/dev/full)";
 #else
+  if (!isCharacterDevice("/dev/full")) GTEST_SKIP() << "/dev/full is missing here";
   runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo("/dev/full")); });
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(errors()[0].text, "Couldn't write");

@@ -1,4 +1,4 @@
-#include "panel/control_values.h"
+#include "state/control_values.h"
 
 int getControlInt(LWControl* control, int attribute) {
   control->get(control, attribute, &viewer.intValue);

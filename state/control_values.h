@@ -2,6 +2,8 @@
 // stringValue, as the host expects; these are the only places that fill them.
 #pragma once
 
+#include <cstring>
+
 #include "state/viewer_state.h"
 
 int getControlInt(LWControl* control, int attribute);
@@ -9,6 +11,12 @@ void setControlInt(LWControl* control, int attribute, int value);
 void setControlPointer(LWControl* control, int attribute, void* pointer);
 void getControlText(LWControl* control, char* buffer, int bufferLength);
 void setControlText(LWControl* control, const char* text, int bufferLength);
+
+// A text that fills its buffer may be the host's cut of a longer one: a name
+// cut short can name another, existing file, so such a name is not acted on.
+inline bool fillsBuffer(const char* text, int bufferLength) {
+  return std::strlen(text) >= static_cast<size_t>(bufferLength - 1);
+}
 
 inline int getControlValue(LWControl* control) { return getControlInt(control, kAttrValue); }
 inline void setControlValue(LWControl* control, int value) {
