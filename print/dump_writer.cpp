@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "print/output_file.h"
 #include "print/print_dialog.h"
-#include "print/same_file.h"
 #include "render/offset_text.h"
 #include "render/value_format.h"
 #include "state/viewed_file.h"
@@ -84,23 +84,14 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
   std::fwrite(block, 1, at - block, out);
 }
 
-static void reportWriteFailure(const char* text) {
-  viewer.messageFuncs->error(text, viewer.outputPath);
-}
-
 void printDump() {
   if (!viewer.file) return;
   if (!runPrintDialog()) return;
-  // In Write mode the open alone would empty the file being viewed.
-  if (namesOpenFile(viewer.outputPath, viewer.file)) {
-    reportWriteFailure("Can't print into the file being viewed");
-    return;
-  }
-  FILE* out = std::fopen(viewer.outputPath, viewer.printMode ? "a" : "w");
-  if (!out) {
-    reportWriteFailure("Couldn't write");
-    return;
-  }
+  // An event on the viewer panel while the dialog was open may have closed the file.
+  if (!viewer.file) return;
+  PrintOutput output = openPrintOutput();
+  if (!output.stream) return;
+  FILE* out = output.stream;
   std::fputs(viewer.comment, out);
   std::fputc('\n', out);
 
@@ -118,9 +109,6 @@ void printDump() {
     offset += got;
     left -= got;
   }
-  // A full disk often shows only when the last buffer is flushed at close.
-  const bool failed = std::ferror(out) != 0;
-  const bool closeFailed = std::fclose(out) != 0;
+  closePrintOutput(&output);
   seekFile(viewer.file, viewer.position);
-  if (failed || closeFailed) reportWriteFailure("Couldn't write");
 }

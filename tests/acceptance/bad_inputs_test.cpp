@@ -483,6 +483,36 @@ const Case kCases[] = {
     printCase(
         "PrintToAFolder", "the box Couldn't write with the folder's path",
         [](Scene& scene) { return scene.folder.string(); }, kWriteRefused),
+#if !defined(_WIN32)
+    printCase(
+        "PrintToFifoWithNoReader",
+        "the box Couldn't write at once: the print does not wait for a reader",
+        [](Scene& scene) {
+          const fs::path fifo = scene.folder / "out.fifo";
+          EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+          return fifo.string();
+        },
+        kWriteRefused),
+#else
+    printCase(
+        "PrintToDeviceNameWithAnExtension", "the box Couldn't write: aux.txt is a device",
+        [](Scene&) { return std::string("aux.txt"); }, kWriteRefused),
+    printCase(
+        "PrintToNulDevice", "the box Couldn't write: NUL is a device, not a file",
+        [](Scene&) { return std::string("NUL"); }, kWriteRefused),
+#endif
+    {"PrintToNameThatFillsItsBuffer",
+     "the name comes back cut to 255 characters; the box Couldn't write quotes the cut name, and "
+     "the file of that name is left alone",
+     noPreparation,
+     [](Scene& scene, sim::Panel& panel) {
+       const std::string typed = pathOfLength(scene.folder, 300).string();
+       scene.given = typed.substr(0, 255);
+       writeBytes(scene.given, "someone else's");
+       printTo(panel, typed);
+       EXPECT_EQ(readBytes(scene.given, 0, 100), "someone else's");
+     },
+     {{true, kWriteRefused, true}}},
 
     // ---- Search texts --------------------------------------------------------------------
     searchFinds("SearchOf63Characters", "all 63 characters are looked for and found", kText, -1,

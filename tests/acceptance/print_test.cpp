@@ -3,6 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +20,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/codes.h"
@@ -390,5 +401,190 @@ TEST_F(PrintTest, FullDiskIsReportedOnceTheOutputIsFlushed) {
   EXPECT_EQ(errors()[0].secondLine, "/dev/full");
 #endif
 }
+
+TEST_F(PrintTest, AppendStartsOnALineOfItsOwnWhateverTheOutputEndedWith) {
+  viewFile(bytesCounting(20));
+  const struct {
+    std::string held;
+    std::string kept;  // what stands before the comment line afterwards
+  } cases[] = {
+      {"", ""},
+      {"ends a line" + kLineEnd, "ends a line" + kLineEnd},
+      {"no line end", "no line end" + kLineEnd},
+  };
+  for (const auto& c : cases) {
+    writeBytes(outputPath, c.held);
+    runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath, 1, 1)); });
+    EXPECT_EQ(readBytes(outputPath),
+              c.kept + "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0))
+        << "output held \"" << c.held << "\"";
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PrintTest, NothingIsPrintedWhenTheViewerClosedItsFileWhileTheDialogWasOpen) {
+  const std::string missing = (folder / "missing.bin").string();
+  const std::function<void(sim::Panel&)> closers[] = {
+      [&](sim::Panel& viewer) {
+        sim::changeText(*sim::findControl(viewer, "EditControl"), missing);
+      },
+      [&](sim::Panel& viewer) {
+        sim::queueFileAnswer(host, 1, missing);
+        sim::pressKey(viewer, 'n');
+      },
+      [&](sim::Panel& viewer) {
+        sim::queueFileAnswer(host, 1, missing);
+        sim::firePanelHook(viewer);
+      },
+  };
+  for (const auto& closeViewedFile : closers) {
+    host.messages.clear();
+    runViewer([&](sim::Panel& viewer) {
+      print(viewer, [&](sim::Panel& dialog) {
+        fillDialog(dialog, writeTo(outputPath));
+        closeViewedFile(viewer);
+        return kConfirm;
+      });
+    });
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Couldn't open");
+    EXPECT_EQ(host.messages[0].secondLine, missing);
+    EXPECT_FALSE(fs::exists(outputPath));
+  }
+}
+
+// Another process on the machine swaps a link at the output path between
+// the viewed file and a decoy as fast as it can, while the user prints.
+TEST_F(PrintTest, OutputSwappedToTheViewedFileDuringPrintsNeverTouchesIt) {
+  const fs::path decoy = folder / "decoy.txt";
+  writeBytes(decoy, "");
+  try {
+    fs::create_symlink(viewedPath, folder / "probe");
+  } catch (const fs::filesystem_error& error) {
+    GTEST_SKIP() << "symbolic links cannot be made here: " << error.what();
+  }
+  host.logPixels = false;
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const fs::path staged = folder / "staged";
+    for (int turn = 0; !stop; ++turn) {
+      std::error_code ignored;
+      fs::remove(staged, ignored);
+      fs::create_symlink(turn % 2 ? decoy : viewedPath, staged, ignored);
+      fs::rename(staged, outputPath, ignored);
+    }
+  });
+  constexpr int kPrints = 500;
+  int printed = 0, refused = 0;
+  runViewer([&](sim::Panel& viewer) {
+    for (; printed < kPrints && readBytes(viewedPath) == viewedBytes; ++printed) {
+      host.messages.clear();
+      printWith(viewer, writeTo(outputPath, 1, printed % 2));
+      for (const sim::Message& message : host.messages)
+        EXPECT_EQ(message.text, "Can't print into the file being viewed");
+      refused += static_cast<int>(host.messages.size());
+    }
+  });
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(printed, kPrints) << "the viewed file changed in print " << printed + 1;
+  EXPECT_GT(refused, 0) << "the link never led to the viewed file while a print opened it";
+  EXPECT_LT(refused, printed) << "the link never led to the decoy while a print opened it";
+}
+
+#if !defined(_WIN32)
+// The read end of a FIFO, opened without waiting for a writer, that collects
+// everything written into it on a thread of its own.
+class FifoReader {
+ public:
+  FifoReader(const fs::path& fifo, std::chrono::milliseconds before)
+      : descriptor_(open(fifo.c_str(), O_RDONLY | O_NONBLOCK)),
+        thread_([this, before] { collect(before); }) {}
+  ~FifoReader() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+
+  // Waits until a writer has come and gone; gives what it wrote.
+  std::string received() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return bytes_;
+  }
+
+ private:
+  void collect(std::chrono::milliseconds before) {
+    std::this_thread::sleep_for(before);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char chunk[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+      const ssize_t got = read(descriptor_, chunk, sizeof chunk);
+      if (got > 0) {
+        bytes_.append(chunk, static_cast<size_t>(got));
+        continue;
+      }
+      // No writer, or none yet: end once the writer has been and gone.
+      if (got == 0 && !bytes_.empty()) return;
+      if (got == 0 && done_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  int descriptor_;
+  std::atomic<bool> done_{false};
+  std::string bytes_;
+  std::thread thread_;
+};
+
+TEST_F(PrintTest, FifoWithASlowReaderGetsTheWholePrint) {
+  viewFile(bytesCounting(20000));  // more than a pipe holds, so writes must wait for the reader
+  const fs::path fifo = folder / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  {
+    FifoReader reader(fifo, std::chrono::milliseconds(200));
+    runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(fifo)); });
+    received = reader.received();
+  }
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(received, "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0));
+}
+
+// The host left SIGPIPE as the system has it, which ends the process; the
+// reader goes away in the middle of a print.
+TEST_F(PrintTest, ReaderThatGoesAwayGivesCouldntWriteAndTheProcessLivesOn) {
+  viewFile(bytesCounting(100000));
+  const fs::path fifo = folder / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int readEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readEnd, 0);
+  struct sigaction previous;
+  struct sigaction systemDefault {};
+  systemDefault.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &systemDefault, &previous);
+  // The reader leaves as soon as the print has begun to write.
+  std::thread leaver([readEnd] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int waiting = 0;
+    while (waiting == 0 && std::chrono::steady_clock::now() < deadline) {
+      ioctl(readEnd, FIONREAD, &waiting);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(readEnd);
+  });
+  runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(fifo)); });
+  leaver.join();
+  sigset_t blocked, pending;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  sigpending(&pending);
+  sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].text, "Couldn't write");
+  EXPECT_EQ(errors()[0].secondLine, fifo.string());
+  EXPECT_FALSE(sigismember(&blocked, SIGPIPE)) << "the print left SIGPIPE blocked";
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "the print left a SIGPIPE pending";
+}
+#endif
 
 }  // namespace

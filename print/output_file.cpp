@@ -1,0 +1,202 @@
+#include "print/output_file.h"
+
+#include "state/control_values.h"
+#include "state/viewer_state.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+static const char kCouldntWrite[] = "Couldn't write";
+static const char kViewedFile[] = "Can't print into the file being viewed";
+
+static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, viewer.outputPath); }
+
+// Every check below is made on the handle that was opened, never on the name
+// again: another process may point the name elsewhere at any moment, and the
+// file the name meant a moment ago is not the one that will be written.
+
+#if defined(_WIN32)
+
+// The one place where the output's name becomes a handle. It does not empty
+// the file: that waits until the handle is shown not to be the viewed file.
+// Reading is asked for too, so the last byte of an appended file is read
+// through this same handle.
+static HANDLE openOutputName(const char* name) {
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+static bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+static bool emptyFile(HANDLE output) {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(output, start, nullptr, FILE_BEGIN) && SetEndOfFile(output);
+}
+
+static bool endsWithinALine(HANDLE output) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(output, &size) || size.QuadPart == 0) return false;
+  LARGE_INTEGER lastOffset;
+  lastOffset.QuadPart = size.QuadPart - 1;
+  char lastByte = '\n';
+  DWORD got = 0;
+  return SetFilePointerEx(output, lastOffset, nullptr, FILE_BEGIN) &&
+         ReadFile(output, &lastByte, 1, &got, nullptr) && got == 1 && lastByte != '\n';
+}
+
+static const char* refuseHandle(HANDLE output, const char* why) {
+  CloseHandle(output);
+  return why;
+}
+
+// Gives the refusal's text, or null with the stream open.
+static const char* openOutputStream(bool append, FILE** stream) {
+  HANDLE output = openOutputName(viewer.outputPath);
+  if (output == INVALID_HANDLE_VALUE) return kCouldntWrite;
+  // NUL, AUX, COM1, and the same with any extension, open a device.
+  if (GetFileType(output) != FILE_TYPE_DISK) return refuseHandle(output, kCouldntWrite);
+  BY_HANDLE_FILE_INFORMATION mine, viewed;
+  HANDLE viewedHandle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(viewer.file)));
+  if (!GetFileInformationByHandle(output, &mine) ||
+      !GetFileInformationByHandle(viewedHandle, &viewed))
+    return refuseHandle(output, kCouldntWrite);
+  if (sameFile(mine, viewed)) return refuseHandle(output, kViewedFile);
+  if (!append && !emptyFile(output)) return refuseHandle(output, kCouldntWrite);
+  const bool startLine = append && endsWithinALine(output);
+  // Text mode, so every line end the print writes becomes CR LF.
+  const int descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(output), _O_TEXT | (append ? _O_APPEND : 0));
+  if (descriptor < 0) return refuseHandle(output, kCouldntWrite);
+  *stream = _fdopen(descriptor, append ? "a" : "w");
+  if (!*stream) {
+    _close(descriptor);
+    return kCouldntWrite;
+  }
+  if (startLine) std::fputc('\n', *stream);
+  return nullptr;
+}
+
+static void holdBrokenPipe(PrintOutput*) {}
+static void releaseBrokenPipe(const PrintOutput&) {}
+
+#else
+
+// The one place where the output's name becomes a descriptor. It never
+// waits: a FIFO nobody reads is refused at once instead of freezing the
+// host's interface thread. Write-only, since opening a FIFO for reading
+// too would succeed with no reader and wake a reader waiting for a writer.
+static int openOutputName(const char* name, int access) {
+  return open(name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+static bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The output's descriptor may only write, so the last byte is read through a
+// second one, and only once that is shown to hold the very same file.
+static bool endsWithinALine(const struct stat& output) {
+  if (!S_ISREG(output.st_mode) || output.st_size == 0) return false;
+  const int reader = openOutputName(viewer.outputPath, O_RDONLY);
+  if (reader < 0) return false;
+  struct stat status;
+  char lastByte = '\n';
+  const bool read = fstat(reader, &status) == 0 && sameFile(status, output) &&
+                    pread(reader, &lastByte, 1, output.st_size - 1) == 1;
+  close(reader);
+  return read && lastByte != '\n';
+}
+
+static const char* refuseDescriptor(int descriptor, const char* why) {
+  close(descriptor);
+  return why;
+}
+
+// Gives the refusal's text, or null with the stream open.
+static const char* openOutputStream(bool append, FILE** stream) {
+  const int descriptor =
+      openOutputName(viewer.outputPath, O_WRONLY | O_CREAT | (append ? O_APPEND : 0));
+  if (descriptor < 0) return kCouldntWrite;
+  struct stat output, viewed;
+  if (fstat(descriptor, &output) != 0 || fstat(fileno(viewer.file), &viewed) != 0)
+    return refuseDescriptor(descriptor, kCouldntWrite);
+  if (sameFile(output, viewed)) return refuseDescriptor(descriptor, kViewedFile);
+  // Only a regular file can be emptied; a device or FIFO has nothing to keep.
+  if (!append && S_ISREG(output.st_mode) && ftruncate(descriptor, 0) != 0)
+    return refuseDescriptor(descriptor, kCouldntWrite);
+  // From here on a write waits for a slow reader instead of failing.
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  *stream = fdopen(descriptor, append ? "a" : "w");
+  if (!*stream) return refuseDescriptor(descriptor, kCouldntWrite);
+  if (append && endsWithinALine(output)) std::fputc('\n', *stream);
+  return nullptr;
+}
+
+// The default SIGPIPE ends the process, and the host's disposition is not
+// the print's to change: while the print writes, the signal is held back in
+// this thread, so a reader that goes away shows as a failed write.
+static sigset_t brokenPipeOnly() {
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  return brokenPipe;
+}
+
+static void holdBrokenPipe(PrintOutput* output) {
+  const sigset_t brokenPipe = brokenPipeOnly();
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &output->signalsBefore);
+  sigset_t pending;
+  sigpending(&pending);
+  output->brokenPipePending = sigismember(&pending, SIGPIPE) == 1;
+}
+
+// A SIGPIPE the print raised is taken before the mask is restored, or it
+// would be delivered then.
+static void releaseBrokenPipe(const PrintOutput& output) {
+  sigset_t pending;
+  sigpending(&pending);
+  if (!output.brokenPipePending && sigismember(&pending, SIGPIPE) == 1) {
+    const sigset_t brokenPipe = brokenPipeOnly();
+    const timespec noWait{0, 0};
+    sigtimedwait(&brokenPipe, nullptr, &noWait);
+  }
+  pthread_sigmask(SIG_SETMASK, &output.signalsBefore, nullptr);
+}
+
+#endif
+
+PrintOutput openPrintOutput() {
+  PrintOutput output{};
+  // A name that fills its buffer may be the host's cut of a longer one, and
+  // the cut name can belong to another, existing file.
+  const char* refusal = fillsBuffer(viewer.outputPath, kNameLength)
+                            ? kCouldntWrite
+                            : openOutputStream(viewer.printMode != kPrintWrite, &output.stream);
+  if (refusal) {
+    refuseOutput(refusal);
+    return output;
+  }
+  holdBrokenPipe(&output);
+  return output;
+}
+
+void closePrintOutput(PrintOutput* output) {
+  // A full disk often shows only when the last buffer is flushed at close.
+  const bool failed = std::ferror(output->stream) != 0;
+  const bool closeFailed = std::fclose(output->stream) != 0;
+  output->stream = nullptr;
+  releaseBrokenPipe(*output);
+  if (failed || closeFailed) refuseOutput(kCouldntWrite);
+}
