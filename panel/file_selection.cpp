@@ -1,9 +1,9 @@
 #include "panel/file_selection.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -30,15 +30,6 @@ void requestFileHook(LWPanel*, void*) { requestFile(viewer.newButton, nullptr); 
 
 static void refuseFile(const char* why) { viewer.messageFuncs->error(why, viewer.fileName); }
 
-static void showFileFacts(const FileFacts& facts) {
-  char size[24];
-  std::snprintf(size, sizeof size, "%lld", static_cast<long long>(facts.size));
-  setControlText(viewer.sizeInfo, size, sizeof size);
-  char date[24];
-  formatFileDate(facts.modified, date, sizeof date);
-  setControlText(viewer.dateInfo, date, static_cast<int>(std::strlen(date)));
-}
-
 void openSelectedFile(LWControl* control, void*) {
   getControlText(control, viewer.fileName, kNameLength);
   if (viewer.fileName[0] == '\0') return;
@@ -58,10 +49,6 @@ void openSelectedFile(LWControl* control, void*) {
     refuseFile("File too large to view");
     return;
   }
-  viewer.file = file;
-  viewer.fileSize = facts.size;
-  viewer.position = 0;
-  if (!viewer.sliderDragging) setControlValue(viewer.scrollSlider, 0);
-  showFileFacts(facts);
+  startViewing(file, facts);
   viewer.dumpCanvas->draw(viewer.dumpCanvas, kDrawModeFull);
 }

@@ -2,11 +2,11 @@
 
 #include "host/codes.h"
 #include "panel/control_events.h"
-#include "state/control_values.h"
 #include "panel/file_selection.h"
 #include "print/dump_writer.h"
 #include "render/page_drawing.h"
 #include "search/search_pattern.h"
+#include "state/control_values.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"
 
@@ -134,6 +134,8 @@ static void runMoveKey(int key) {
 
 void onKey(LWPanel*, void*, int key) {
   if (!viewer.file) return;
+  // End and the keys that draw nothing act on the file as it is now.
+  redrawIfFileChanged();
   const int code = key & 0xFFFF;
   if (!runCharacterKey(code)) runMoveKey(code);
 }

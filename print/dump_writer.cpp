@@ -6,7 +6,9 @@
 #include "print/output_file.h"
 #include "print/print_dialog.h"
 #include "render/offset_text.h"
+#include "render/page_drawing.h"
 #include "render/value_format.h"
+#include "state/file_status.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -84,8 +86,14 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
   std::fwrite(block, 1, at - block, out);
 }
 
+// What was printed before a read failed stays in the output; the box says
+// that the output is not the whole range.
+constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
+
 void printDump() {
   if (!viewer.file) return;
+  // The dialog is shown over the page: it must not show bytes no longer there.
+  redrawIfFileChanged();
   if (!runPrintDialog()) return;
   // An event on the viewer panel while the dialog was open may have closed the file.
   if (!viewer.file) return;
@@ -95,20 +103,24 @@ void printDump() {
   std::fputs(viewer.comment, out);
   std::fputc('\n', out);
 
+  redrawIfFileChanged();
   const bool entireFile = viewer.printRange == kPrintFile;
   int64_t offset = entireFile ? 0 : viewer.position;
   int64_t left = entireFile ? viewer.fileSize : viewer.pageSize;
   // Whole pages per read, so no row ever spans two chunks.
   const int chunkSize = kPrintChunkSize / viewer.pageSize * viewer.pageSize;
-  seekFile(viewer.file, offset);
-  while (left > 0 && !std::ferror(out)) {
-    const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, chunkSize));
-    const int got = static_cast<int>(std::fread(viewer.printChunk, 1, wanted, viewer.file));
-    if (got == 0) break;
-    writeDumpLines(out, got, offset, rowsNeedSwap());
-    offset += got;
-    left -= got;
+  // The rows read before a failure are printed; the dump stops there.
+  bool unreadable = !seekFile(viewer.file, offset);
+  while (!unreadable && left > 0 && !std::ferror(out)) {
+    const FileRead got =
+        readFile(viewer.file, viewer.printChunk, std::min<int64_t>(left, chunkSize));
+    writeDumpLines(out, static_cast<int>(got.count), offset, rowsNeedSwap());
+    unreadable = got.failed;
+    if (got.count == 0) break;
+    offset += got.count;
+    left -= got.count;
   }
   closePrintOutput(&output);
   seekFile(viewer.file, viewer.position);
+  if (unreadable) reportReadFailure(kPrintIncomplete);
 }

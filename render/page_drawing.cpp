@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "host/codes.h"
-#include "state/control_values.h"
 #include "render/glyphs.h"
 #include "render/offset_text.h"
 #include "render/value_format.h"
+#include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -107,12 +108,28 @@ static void showModulo() {
   setControlText(viewer.modInfo, text, sizeof text);
 }
 
+// The rows read before a failure are drawn, and the box says the rest could
+// not be read. A host redraws the canvas once a box has closed, so the same
+// page failing again does not bring the box back, over and over.
 void drawPage(LWControl*, void*, int) {
   if (!viewer.file) return;
-  seekFile(viewer.file, viewer.position);
-  int byteCount = static_cast<int>(std::fread(viewer.pageBuffer, 1, viewer.pageSize, viewer.file));
+  remeasureFile();
+  FileRead page{0, true};
+  if (seekFile(viewer.file, viewer.position))
+    page = readFile(viewer.file, viewer.pageBuffer, viewer.pageSize);
+  const int byteCount = static_cast<int>(page.count);
   showModulo();
   drawOffsetColumn(byteCount);
   drawTextColumn(byteCount);
   drawValueColumn(byteCount, rowsNeedSwap());
+  if (!page.failed) {
+    viewer.unreadablePage = -1;
+  } else if (viewer.unreadablePage != viewer.position) {
+    viewer.unreadablePage = viewer.position;
+    reportReadFailure(kCouldNotRead);
+  }
+}
+
+void redrawIfFileChanged() {
+  if (remeasureFile()) drawPage(nullptr, nullptr, 0);
 }

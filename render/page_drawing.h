@@ -12,6 +12,9 @@ constexpr int kTextFirstCell = 63;
 constexpr int kTextLastCell = 78;
 
 void drawPage(LWControl* control, void* userData, int drawMode);
+// Before an action that does not draw the page itself: a file that changed
+// since the page was drawn gets its page drawn anew.
+void redrawIfFileChanged();
 void drawOffsetColumn(int byteCount);
 void drawTextColumn(int byteCount);
 void drawValueColumn(int byteCount, int swap);

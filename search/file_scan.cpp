@@ -117,7 +117,7 @@ static int64_t findInBlock(const unsigned char* data, int64_t count, const Needl
 }
 
 int64_t findInFile(FILE* file, int64_t position, int patternLength) {
-  if (patternLength < 1 || patternLength > kPatternLength) return -1;
+  if (patternLength < 1 || patternLength > kPatternLength) return kNoOccurrence;
   const Needle needle = prepareNeedle(viewer.searchPattern, patternLength);
   unsigned char* window = viewer.scanWindow;
   const size_t windowSize = sizeof viewer.scanWindow;
@@ -125,15 +125,16 @@ int64_t findInFile(FILE* file, int64_t position, int patternLength) {
   // straddles into the next read, so they move to the front before it.
   const size_t carried = static_cast<size_t>(patternLength - 1);
   int64_t base = position + 1;
-  seekFile(file, base);
+  if (!seekFile(file, base)) return kScanReadFailed;
   size_t valid = 0;
   for (;;) {
     size_t wanted = windowSize - valid;
-    size_t got = std::fread(window + valid, 1, wanted, file);
-    valid += got;
+    const FileRead got = readFile(file, window + valid, static_cast<int64_t>(wanted));
+    valid += static_cast<size_t>(got.count);
     int64_t hit = findInBlock(window, static_cast<int64_t>(valid), needle);
     if (hit >= 0) return base + hit;
-    if (got < wanted) return -1;
+    if (got.failed) return kScanReadFailed;
+    if (static_cast<size_t>(got.count) < wanted) return kNoOccurrence;
     std::memmove(window, window + valid - carried, carried);
     base += static_cast<int64_t>(valid - carried);
     valid = carried;

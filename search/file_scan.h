@@ -4,5 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-// Offset of the first occurrence at or after position + 1, or -1.
+constexpr int64_t kNoOccurrence = -1;
+// The file could not be read before an occurrence was found: not an answer.
+constexpr int64_t kScanReadFailed = -2;
+
+// Offset of the first occurrence at or after position + 1, kNoOccurrence
+// when the file holds none after it, or kScanReadFailed.
 int64_t findInFile(FILE* file, int64_t position, int patternLength);

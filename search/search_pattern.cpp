@@ -6,8 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "state/control_values.h"
+#include "render/page_drawing.h"
 #include "search/file_scan.h"
+#include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"
 
@@ -250,10 +252,13 @@ void onSearch(LWControl*, void*) {
   getControlText(viewer.searchField, text, sizeof text);
   if (text[0] == '\0') return;
   int length = buildPattern(text);
-  int64_t hit = length > 0 ? findInFile(viewer.file, viewer.position, length) : -1;
-  // Bytes a file has grown by since it was opened lie past the size the
-  // viewer shows and can move to; a hit there would land somewhere else.
-  if (hit < 0 || hit > viewer.fileSize - length) {
+  redrawIfFileChanged();
+  int64_t hit = length > 0 ? findInFile(viewer.file, viewer.position, length) : kNoOccurrence;
+  if (hit == kScanReadFailed) {
+    reportReadFailure(kCouldNotRead);
+    return;
+  }
+  if (hit == kNoOccurrence) {
     viewer.messageFuncs->info(kNotFound, nullptr);
     return;
   }

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "state/control_values.h"
 #include "render/page_drawing.h"
+#include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/viewer_state.h"
 
 constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
@@ -22,18 +23,27 @@ static int sliderValueAt(int64_t position) {
                           static_cast<double>(viewer.fileSize));
 }
 
+// The upper bound first, so an empty file gives 0.
+int64_t clampedToFile(int64_t offset) {
+  if (offset > viewer.fileSize - 1) offset = viewer.fileSize - 1;
+  return offset < 0 ? 0 : offset;
+}
+
+void showPositionOnSlider() {
+  if (!viewer.sliderDragging) setControlValue(viewer.scrollSlider, sliderValueAt(viewer.position));
+}
+
 void moveTo(int64_t base, int64_t delta) {
   if (!viewer.file) return;
-  int64_t target = saturatingAdd(base, delta);
-  if (target > viewer.fileSize - 1) target = viewer.fileSize - 1;
-  if (target < 0) target = 0;
-  viewer.position = target;
-  if (!viewer.sliderDragging) setControlValue(viewer.scrollSlider, sliderValueAt(target));
+  remeasureFile();
+  viewer.position = clampedToFile(saturatingAdd(base, delta));
+  showPositionOnSlider();
   drawPage(nullptr, nullptr, 0);
 }
 
 void onScroll(LWControl* control, void*) {
   viewer.sliderDragging = 1;
+  remeasureFile();
   int64_t value = getControlValue(control);
   // Whole bytes per slider unit, so small files map every value to offset 0.
   int64_t step = viewer.fileSize / 1000;

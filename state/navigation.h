@@ -6,6 +6,10 @@
 #include "host/panel.h"
 
 void moveTo(int64_t base, int64_t delta);
+// The offset moved within the file: at most its last byte, at least 0.
+int64_t clampedToFile(int64_t offset);
+// The slider follows the position unless the user is dragging it.
+void showPositionOnSlider();
 void onScroll(LWControl* control, void* userData);
 void onJump(LWControl* control, void* userData);
 

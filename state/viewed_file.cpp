@@ -1,29 +1,21 @@
 #include "state/viewed_file.h"
 
+#include <fcntl.h>
+
 #include <cstring>
 
 #if defined(_WIN32)
-#include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #else
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
-
-// Every read goes to the file itself: a stream buffer would keep serving
-// bytes that a file shrunk or rewritten under the viewer no longer holds, and
-// the viewer's reads (a page, a scan window, a print chunk) are whole blocks.
-static void keepReadsFresh(FILE* file) { std::setvbuf(file, nullptr, _IONBF, 0); }
 
 #if defined(_WIN32)
 
 FILE* openViewedFile(const char* name, FileFacts* facts) {
   int descriptor = _open(name, _O_RDONLY | _O_BINARY);
   if (descriptor < 0) return nullptr;
-  struct _stat64 status;
-  if (_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+  if (!statCall()(descriptor, facts) || !facts->regular) {
     _close(descriptor);
     return nullptr;
   }
@@ -32,16 +24,10 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
     _close(descriptor);
     return nullptr;
   }
-  keepReadsFresh(file);
-  facts->size = status.st_size;
-  facts->modified = static_cast<time_t>(status.st_mtime);
   return file;
 }
 
-void seekFile(FILE* file, int64_t offset) {
-  clearerr(file);
-  _fseeki64(file, offset, SEEK_SET);
-}
+static int descriptorOf(FILE* file) { return _fileno(file); }
 
 static bool toLocalTime(time_t time, tm* local) { return localtime_s(local, &time) == 0; }
 
@@ -52,8 +38,7 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
   // freezing the host's interface thread.
   int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (!statCall()(descriptor, facts) || !facts->regular) {
     close(descriptor);
     return nullptr;
   }
@@ -63,21 +48,39 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
     close(descriptor);
     return nullptr;
   }
-  keepReadsFresh(file);
-  facts->size = status.st_size;
-  facts->modified = status.st_mtime;
   return file;
 }
 
-void seekFile(FILE* file, int64_t offset) {
-  // A read error earlier must not stop every later read of the file.
-  clearerr(file);
-  fseeko(file, static_cast<off_t>(offset), SEEK_SET);
-}
+static int descriptorOf(FILE* file) { return fileno(file); }
 
 static bool toLocalTime(time_t time, tm* local) { return localtime_r(&time, local) != nullptr; }
 
 #endif
+
+bool measureFile(FILE* file, FileFacts* facts) { return statCall()(descriptorOf(file), facts); }
+
+bool seekFile(FILE* file, int64_t offset) {
+  return seekCall()(descriptorOf(file), offset) == offset;
+}
+
+// Straight from the descriptor: a stream buffer would keep serving bytes
+// that a file shrunk or rewritten under the viewer no longer holds, and would
+// hide whether a short read was the end of the file or a failure.
+FileRead readFile(FILE* file, void* buffer, int64_t count) {
+  const int descriptor = descriptorOf(file);
+  FileRead done{0, false};
+  while (done.count < count) {
+    const int64_t got = readCall()(descriptor, static_cast<unsigned char*>(buffer) + done.count,
+                                   count - done.count);
+    if (got == 0) break;
+    if (got < 0) {
+      done.failed = true;
+      break;
+    }
+    done.count += got;
+  }
+  return done;
+}
 
 static void putTwoDigits(char* out, int value) {
   out[0] = static_cast<char>('0' + value / 10);

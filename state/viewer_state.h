@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 #include "host/files.h"
 #include "host/messages.h"
@@ -50,6 +51,8 @@ struct ViewerState {
   char requestPath[kNameLength];
   FILE* file;
   int64_t fileSize;
+  time_t fileModified;
+  int64_t unreadablePage;  // where the page last failed to be read, or -1
 
   // Paging
   int64_t position;

@@ -141,9 +141,12 @@ void chooseType(sim::Panel& panel, int type) {
   sim::changeValue(viewerControl(panel, kTypePopup), type);
 }
 
-// 'p', then the dialog confirmed with this output path, the whole file, Write.
-void printTo(sim::Panel& panel, const std::string& output) {
-  sim::queueDriver(sim::currentHost(), [output](sim::Panel& dialog) {
+// 'p', then the dialog confirmed with this output path, the whole file, Write;
+// whileOpen runs while the dialog is shown over the viewer.
+void printTo(
+    sim::Panel& panel, const std::string& output, std::function<void()> whileOpen = [] {}) {
+  sim::queueDriver(sim::currentHost(), [output, whileOpen](sim::Panel& dialog) {
+    whileOpen();
     sim::setText(*sim::findControlByLabel(dialog, "File"), output);
     sim::setValue(*sim::findControlByLabel(dialog, "Range"), 1);
     sim::setValue(*sim::findControlByLabel(dialog, "Mode"), 0);
@@ -342,26 +345,29 @@ const Case kCases[] = {
      {}},
 
     // ---- Files that change under the viewer ------------------------------------------------
-    // A buffered stream would go on showing and finding the bytes it read
-    // before the file shrank: glibc serves a seek inside its buffer unread.
+    // The size is taken anew from the open handle before every action, so the
+    // Size display, the page, the search and the print agree with each other.
     {"TruncatedToZeroWhileOpen",
-     "keys, search and print go on: the page shows no bytes, the search finds nothing, the "
-     "print holds only the comment",
+     "the page empties and Size says 0 before the print dialog shows; keys and search find "
+     "nothing, and the print holds only the comment",
      [](Scene& scene) { placeAt(scene.viewedBytes, 1500, "needle"); },
      [](Scene& scene, sim::Panel& panel) {
        fs::resize_file(scene.viewed, 0);
        scene.fileChangedByTheCase();
+       printTo(panel, (scene.folder / "out.txt").string(), [&panel] {
+         EXPECT_EQ(shownRows(panel), 0) << "the dialog shows over bytes no longer there";
+         EXPECT_EQ(sizeShown(panel), "0");
+       });
+       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u);
        sim::pressKey(panel, kKeyPageDown);
        EXPECT_EQ(shownRows(panel), 0);
-       sim::pressKey(panel, kKeyHome);
-       EXPECT_EQ(shownRows(panel), 0);
+       EXPECT_EQ(valueOf(panel, kScrollSlider), 0);
        search(panel, "needle", kText);
-       printTo(panel, (scene.folder / "out.txt").string());
-       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u);
      },
      {{false, kNotFound, false}}},
     {"TruncatedToHalfWhileOpen",
-     "what is left shows: pages, a search and the print stop at the new end",
+     "the next drawing shows Size 1000 and the last byte; pages, a search and the print stop at "
+     "the new end",
      [](Scene& scene) {
        placeAt(scene.viewedBytes, 900, "needle");
        placeAt(scene.viewedBytes, 1500, "needle");
@@ -370,6 +376,11 @@ const Case kCases[] = {
        jumpTo(panel, 1400);
        fs::resize_file(scene.viewed, 1000);
        scene.fileChangedByTheCase();
+       sim::drawCanvas(viewerControl(panel, kDumpCanvas));  // the host redraws the page
+       EXPECT_EQ(sizeShown(panel), "1000");
+       EXPECT_EQ(shownOffset(panel), 999);
+       EXPECT_EQ(shownRows(panel), 1);
+       EXPECT_EQ(valueOf(panel, kScrollSlider), 999);
        sim::pressKey(panel, kKeyHome);
        EXPECT_EQ(shownRows(panel), 32);
        jumpTo(panel, 900);
@@ -381,6 +392,44 @@ const Case kCases[] = {
        EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 63u);
      },
      {{false, kNotFound, false}}},
+    {"GrownWhileOpen",
+     "the search finds the bytes added at the end, and Size shows the new size",
+     [](Scene& scene) { placeAt(scene.viewedBytes, 1000, "needle"); },
+     [](Scene& scene, sim::Panel& panel) {
+       std::ofstream(scene.viewed, std::ios::binary | std::ios::app) << dots(500) + "needle";
+       scene.fileChangedByTheCase();
+       search(panel, "needle", kText);
+       EXPECT_EQ(shownOffset(panel), 1000);
+       EXPECT_EQ(sizeShown(panel), "2506");
+       search(panel, "needle", kText);
+       EXPECT_EQ(shownOffset(panel), 2500);
+       sim::pressKey(panel, kKeyEnd);
+       EXPECT_EQ(shownOffset(panel), 2506 - 512);
+     },
+     {}},
+    {"RewrittenLargerWhileOpen",
+     "35 bytes rewritten to 8000: Size, Date, PgDn, a search for text on the page and the print "
+     "of the entire file all go by the 8000 bytes",
+     [](Scene& scene) { scene.viewedBytes = dots(35); },
+     [](Scene& scene, sim::Panel& panel) {
+       std::string rewritten = dots(8000);
+       placeAt(rewritten, 700, "needle");
+       writeBytes(scene.viewed, rewritten);
+       setModified(scene.viewed, localTime(2007, 3, 5, 14, 22, 1));
+       scene.fileChangedByTheCase();
+       sim::pressKey(panel, kKeyPageDown);
+       EXPECT_EQ(sizeShown(panel), "8000");
+       EXPECT_EQ(textOf(panel, kDateInfo), "05 Mar 07 14:22:01");
+       EXPECT_EQ(shownOffset(panel), 512);
+       EXPECT_EQ(shownRows(panel), 32);
+       EXPECT_EQ(valueOf(panel, kScrollSlider), 64);
+       EXPECT_EQ(shownPage(panel).printable.text.at(11).substr(12, 4), "need");
+       search(panel, "needle", kText);
+       EXPECT_EQ(shownOffset(panel), 700);
+       printTo(panel, (scene.folder / "out.txt").string());
+       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 500u);
+     },
+     {}},
 #if !defined(_WIN32)
     {"DeletedWhileOpen",
      "the viewer goes on showing, searching and printing the file it holds",
@@ -402,27 +451,6 @@ const Case kCases[] = {
      },
      {}},
 #endif
-    // A hit past the size the viewer knows would be clamped by moveTo to the
-    // last known byte: a page that does not show the hit, and no box.
-    {"GrownWhileOpen",
-     "the viewer keeps the size it opened with; a search stops at that end, and opening the file "
-     "again shows the new size",
-     [](Scene& scene) { placeAt(scene.viewedBytes, 1000, "needle"); },
-     [](Scene& scene, sim::Panel& panel) {
-       std::ofstream(scene.viewed, std::ios::binary | std::ios::app) << dots(500) + "needle";
-       scene.fileChangedByTheCase();
-       search(panel, "needle", kText);
-       EXPECT_EQ(shownOffset(panel), 1000);
-       search(panel, "needle", kText);  // the appended one lies past the size shown
-       EXPECT_EQ(shownOffset(panel), 1000);
-       EXPECT_EQ(sizeShown(panel), "2000");
-       openByRequester(panel, scene.viewed.string());
-       EXPECT_EQ(sizeShown(panel), "2506");
-       search(panel, "needle", kText);
-       search(panel, "needle", kText);
-       EXPECT_EQ(shownOffset(panel), 2500);
-     },
-     {{false, kNotFound, false}}},
 
     // ---- Sizes ---------------------------------------------------------------------------
     sizeCase("EmptyFile", "size 0 and an empty page", 0),

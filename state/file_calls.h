@@ -1,0 +1,45 @@
+// The system calls the module makes on the viewed file, each reached through
+// one table, as SQLite's os_unix.c reaches its own. Every entry has a name,
+// the call in use and the platform's own, so a test can put a stand-in that
+// fails on demand in place of any one of them, on every platform alike.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+struct FileFacts {
+  int64_t size;
+  time_t modified;
+  bool regular;  // a plain file, not a folder, device, FIFO or socket
+};
+
+// The calls, in one form on every platform, on the descriptor of the open file.
+// "read": bytes read into buffer, 0 at the end of the file, -1 when it failed.
+using ReadCall = int64_t (*)(int descriptor, void* buffer, int64_t count);
+// "seek": to offset from the start; the new offset, or -1 when it failed.
+using SeekCall = int64_t (*)(int descriptor, int64_t offset);
+// "stat": the file's facts from its handle; false when they could not be read.
+using StatCall = bool (*)(int descriptor, FileFacts* facts);
+
+using FileCall = void (*)();
+
+struct FileCallEntry {
+  const char* name;
+  FileCall current;
+  FileCall original;
+};
+
+// Puts replacement in place of the named call, or the platform's own call
+// back when replacement is null. False for a name the table does not hold.
+bool setFileCall(const char* name, FileCall replacement);
+// The call now in place under that name, or null for an unknown name.
+FileCall getFileCall(const char* name);
+
+template <typename Call>
+FileCall asFileCall(Call call) {
+  return reinterpret_cast<FileCall>(call);
+}
+
+ReadCall readCall();
+SeekCall seekCall();
+StatCall statCall();

@@ -1,0 +1,46 @@
+#include "state/file_status.h"
+
+#include <cstring>
+
+#include "state/control_values.h"
+#include "state/navigation.h"
+#include "state/viewer_state.h"
+
+static void showFileFacts(const FileFacts& facts) {
+  char size[24];
+  std::snprintf(size, sizeof size, "%lld", static_cast<long long>(facts.size));
+  setControlText(viewer.sizeInfo, size, sizeof size);
+  char date[24];
+  formatFileDate(facts.modified, date, sizeof date);
+  setControlText(viewer.dateInfo, date, static_cast<int>(std::strlen(date)));
+}
+
+static void takeFacts(const FileFacts& facts) {
+  viewer.fileSize = facts.size;
+  viewer.fileModified = facts.modified;
+  showFileFacts(facts);
+}
+
+void startViewing(FILE* file, const FileFacts& facts) {
+  viewer.file = file;
+  viewer.position = 0;
+  viewer.unreadablePage = -1;
+  takeFacts(facts);
+  showPositionOnSlider();
+}
+
+// Another program may grow, shrink or rewrite the file while it is shown; a
+// size kept from the open would let the page, the search and the print
+// contradict each other and the Size display.
+bool remeasureFile() {
+  if (!viewer.file) return false;
+  FileFacts facts;
+  if (!measureFile(viewer.file, &facts)) return false;
+  if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified) return false;
+  takeFacts(facts);
+  viewer.position = clampedToFile(viewer.position);
+  showPositionOnSlider();
+  return true;
+}
+
+void reportReadFailure(const char* text) { viewer.messageFuncs->error(text, viewer.fileName); }

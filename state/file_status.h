@@ -1,0 +1,20 @@
+// What the viewer knows and shows of the file it views: its size and date,
+// taken afresh from the open handle before each action, and its read failures.
+#pragma once
+
+#include <cstdio>
+
+#include "state/viewed_file.h"
+
+constexpr char kCouldNotRead[] = "Couldn't read";
+
+// Makes the file just opened the one viewed, at offset 0, its facts shown.
+void startViewing(FILE* file, const FileFacts& facts);
+
+// Takes the size and date of the open file anew from its handle. When they
+// changed, the Size and Date displays, the slider and the position follow
+// and the result is true; the page is the caller's to draw.
+bool remeasureFile();
+
+// The error box with the text and the viewed file's name as its second line.
+void reportReadFailure(const char* text);
