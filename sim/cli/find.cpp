@@ -6,8 +6,6 @@
 
 namespace cli {
 
-constexpr const char* kNotFound = "Search string not found.";
-
 struct FindRequest {
   std::string file;
   std::string pattern;
@@ -43,12 +41,13 @@ static int searchInViewer(Viewer& viewer, const FindRequest& request) {
   do {
     size_t shown = messages.size();
     pressKey(viewer, 's');
-    if (messages.size() > shown && lastMessageIs(kNotFound)) break;
+    // "Not found", or a box saying that the file could not be read on.
+    if (messages.size() > shown) break;
     std::printf("%" PRId64 "\n", shownOffset(viewer));
     ++hits;
   } while (request.all);
-  relayMessages();
-  return hits > 0 ? 0 : 1;
+  const bool failed = relayMessages();
+  return hits > 0 && !failed ? 0 : 1;
 }
 
 int runFind(const Arguments& arguments) {

@@ -64,7 +64,7 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
   if (request.hasSearch) sim::changeText(*viewer.searchField, request.search);
   forgetCalls();
   for (int key : request.keys) pressKey(viewer, key);
-  relayMessages();
+  const bool failed = relayMessages();
 #ifndef HEXLUME_NO_PICTURES
   if (!request.picture.empty() && !sim::writePicture(viewer.panel->framebuffer, request.picture)) {
     std::fprintf(stderr, "hexlume: cannot write %s\n", request.picture.c_str());
@@ -72,7 +72,7 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
   }
 #endif
   if (request.text) printCanvasText(viewer);
-  return 0;
+  return failed ? 1 : 0;
 }
 
 int runShot(const Arguments& arguments) {

@@ -128,11 +128,6 @@ bool relayMessages() {
   return error;
 }
 
-bool lastMessageIs(const std::string& text) {
-  const std::vector<sim::Message>& messages = sim::currentHost().messages;
-  return !messages.empty() && messages.back().text == text;
-}
-
 void forgetCalls() { sim::currentHost().calls.clear(); }
 
 bool openFile(Viewer& viewer, const std::string& path) {

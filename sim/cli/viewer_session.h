@@ -57,8 +57,6 @@ std::string messageLine(const sim::Message& message);
 // Prints the message boxes shown since the last call to stderr;
 // true when one of them was an error box.
 bool relayMessages();
-// Whether the last message box shown so far has this text.
-bool lastMessageIs(const std::string& text);
 
 // The call log is the host's record for tests; the command needs none of it,
 // and it would grow with every page drawn.
