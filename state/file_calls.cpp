@@ -1,5 +1,6 @@
 #include "state/file_calls.h"
 
+#include <cstdio>
 #include <cstring>
 
 #if defined(_WIN32)
@@ -46,6 +47,14 @@ static bool statDescriptor(int descriptor, FileFacts* facts) {
 
 #endif
 
+struct FileCallEntry {
+  const char* name;
+  FileCall current;
+  FileCall original;
+};
+
+enum { kRead, kSeek, kStat };
+
 static FileCallEntry fileCalls[] = {
     {"read", asFileCall(readDescriptor), asFileCall(readDescriptor)},
     {"seek", asFileCall(seekDescriptor), asFileCall(seekDescriptor)},
@@ -70,6 +79,6 @@ FileCall getFileCall(const char* name) {
   return entry ? entry->current : nullptr;
 }
 
-ReadCall readCall() { return reinterpret_cast<ReadCall>(fileCalls[0].current); }
-SeekCall seekCall() { return reinterpret_cast<SeekCall>(fileCalls[1].current); }
-StatCall statCall() { return reinterpret_cast<StatCall>(fileCalls[2].current); }
+ReadCall readCall() { return reinterpret_cast<ReadCall>(fileCalls[kRead].current); }
+SeekCall seekCall() { return reinterpret_cast<SeekCall>(fileCalls[kSeek].current); }
+StatCall statCall() { return reinterpret_cast<StatCall>(fileCalls[kStat].current); }

@@ -21,13 +21,8 @@ using SeekCall = int64_t (*)(int descriptor, int64_t offset);
 // "stat": the file's facts from its handle; false when they could not be read.
 using StatCall = bool (*)(int descriptor, FileFacts* facts);
 
+// Any of the three, as the table holds it.
 using FileCall = void (*)();
-
-struct FileCallEntry {
-  const char* name;
-  FileCall current;
-  FileCall original;
-};
 
 // Puts replacement in place of the named call, or the platform's own call
 // back when replacement is null. False for a name the table does not hold.
@@ -40,6 +35,7 @@ FileCall asFileCall(Call call) {
   return reinterpret_cast<FileCall>(call);
 }
 
+// The calls now in place, for the module's own use.
 ReadCall readCall();
 SeekCall seekCall();
 StatCall statCall();
