@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int descriptor = memfd_create("viewed", 0);
   if (descriptor < 0) std::abort();
   writeAll(descriptor, file);
-  // Opened as the viewer opens a file, with the same stream settings.
+  // Opened and read as the viewer opens and reads a file.
   static char name[32];
   std::snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
   FileFacts facts;
