@@ -58,8 +58,6 @@ class UnreadableFile : public ::testing::Test {
 
   void TearDown() override {
     for (const char* name : {"read", "seek", "stat"}) EXPECT_TRUE(setFileCall(name, nullptr));
-    if (viewer.file) std::fclose(viewer.file);
-    viewer.file = nullptr;
   }
 
   void failReadsFrom(int64_t offset) {
