@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "state/control_values.h"
 #include "search/file_scan.h"
+#include "state/control_values.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"
 
@@ -245,7 +245,7 @@ int buildPattern(const char* text) {
 
 void onSearch(LWControl*, void*) {
   if (!viewer.file) return;
-  viewer.searchMode = getControlValue(viewer.searchModePopup);
+  viewer.searchMode = getChoice(viewer.searchModePopup, searchModeItems);
   char text[64];
   getControlText(viewer.searchField, text, sizeof text);
   if (text[0] == '\0') return;
