@@ -47,8 +47,10 @@ static void destroyRasters() {
 }
 
 // Every entry the viewer will call: an empty one would send the call to address 0.
-static bool tablesComplete(const LWMessageFuncs* messages, const LWRasterFuncs* rasters,
-                           const LWPanelFuncs* panels) {
+static bool tablesComplete() {
+  const LWMessageFuncs* messages = viewer.messageFuncs;
+  const LWRasterFuncs* rasters = viewer.rasterFuncs;
+  const LWPanelFuncs* panels = viewer.panelFuncs;
   return messages->info && messages->error && rasters->drawPixel && rasters->drawRGBPixel &&
          rasters->drawBox && rasters->create && rasters->destroy && rasters->blitPanel &&
          panels->create && panels->destroy && panels->open && panels->set && panels->addControl &&
@@ -78,13 +80,11 @@ int runViewer(GlobalFunc* global) {
   void* rasters = global(kRasterService, 0);
   void* panels = global(kPanelService, 0);
   if (!messages || !fileRequest || !rasters || !panels) return kActivationMissingService;
-  if (!tablesComplete(static_cast<LWMessageFuncs*>(messages), static_cast<LWRasterFuncs*>(rasters),
-                      static_cast<LWPanelFuncs*>(panels)))
-    return kActivationMissingService;
   viewer.messageFuncs = static_cast<LWMessageFuncs*>(messages);
   viewer.fileRequest = reinterpret_cast<LWFileReqFunc*>(fileRequest);
   viewer.rasterFuncs = static_cast<LWRasterFuncs*>(rasters);
   viewer.panelFuncs = static_cast<LWPanelFuncs*>(panels);
+  if (!tablesComplete()) return kActivationMissingService;
   viewer.panelFuncs->globalFun = global;
 
   viewer.panel = viewer.panelFuncs->create("Hexlume", nullptr);

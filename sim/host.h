@@ -187,9 +187,10 @@ struct Host {
   std::vector<ControlRefusal> controlRefusals;  // addControl gives null for these
   std::optional<int> reportedValue;             // every read of a control's value gives this
   bool valueReadsWriteNothing = false;          // reads of a control's value leave the record as is
-  bool unterminatedTexts = false;  // the requester and "Directory Info" end no text that fills
+  bool unterminatedTexts = false;  // "Directory Info" ends no text, the requester none that fills
   // The host runs this once, the next time the module calls that host function
-  // (a name as in `calls`), before it answers: a way back into the module.
+  // (a name as in `calls`), as it logs the call: a way back into the module
+  // from inside one of the module's own calls.
   std::map<std::string, std::function<void()>> whenCalled;
 
   // What the host saw.
