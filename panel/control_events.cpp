@@ -1,22 +1,24 @@
 #include "panel/control_events.h"
 
-#include "state/control_values.h"
 #include "render/page_drawing.h"
+#include "state/control_values.h"
 #include "state/viewer_state.h"
 
 static void redraw() { drawPage(nullptr, nullptr, 0); }
 
 // Redraws only when the control reports a value other than the stored one.
-static void takeChoice(LWControl* control, int* field) {
-  int value = getControlValue(control);
+static void takeChoice(LWControl* control, const char* const* items, int* field) {
+  int value = getChoice(control, items);
   if (value == *field) return;
   *field = value;
   redraw();
 }
 
-void onTypeChanged(LWControl* control, void*) { takeChoice(control, &viewer.dataType); }
+void onTypeChanged(LWControl* control, void*) { takeChoice(control, typeItems, &viewer.dataType); }
 
-void onByteOrderChanged(LWControl* control, void*) { takeChoice(control, &viewer.byteOrder); }
+void onByteOrderChanged(LWControl* control, void*) {
+  takeChoice(control, byteOrderItems, &viewer.byteOrder);
+}
 
 // Each event flips the flag once; the toggle's value is not consulted.
 void onUnsignedToggled(LWControl*, void*) {
@@ -25,7 +27,7 @@ void onUnsignedToggled(LWControl*, void*) {
 }
 
 void onColumnsChanged(LWControl* control, void*) {
-  int value = getControlValue(control);
+  int value = getControlValueIn(control, 1, kMaxColumns);
   // Narrower rows leave the old right-hand text behind unless it is erased.
   if (value < viewer.columns) {
     clearRows(1, kValueFirstCell, kValueLastCell);

@@ -1,6 +1,7 @@
 #include "panel/file_selection.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "state/control_values.h"
 #include "state/file_status.h"
@@ -14,13 +15,20 @@ static void seedRequestFolder() {
   if (!directoryInfo) return;
   const char* folder = directoryInfo("Content");
   if (!folder) return;
-  std::snprintf(viewer.requestPath, sizeof viewer.requestPath, "%s", folder);
+  copyHostText(viewer.requestPath, kNameLength, folder);
+}
+
+// A requester that fills a buffer to its last byte leaves it unended.
+static void endRequesterTexts() {
+  for (char* text : {viewer.requestName, viewer.requestPath, viewer.fileName})
+    text[kNameLength - 1] = '\0';
 }
 
 void requestFile(LWControl*, void*) {
   if (viewer.fileName[0] == '\0') seedRequestFolder();
   int result = viewer.fileRequest("View", viewer.requestName, viewer.requestPath, viewer.fileName,
                                   kNameLength);
+  endRequesterTexts();
   if (result < 0) return;
   setControlText(viewer.fileNameField, viewer.fileName, kNameLength);
   openSelectedFile(viewer.fileNameField, nullptr);
@@ -38,7 +46,9 @@ void openSelectedFile(LWControl* control, void*) {
     viewer.file = nullptr;
   }
   FileFacts facts;
-  FILE* file = openViewedFile(viewer.fileName, &facts);
+  // Refused like a name that does not open: it may be the cut of a longer one.
+  FILE* file =
+      fillsBuffer(viewer.fileName, kNameLength) ? nullptr : openViewedFile(viewer.fileName, &facts);
   if (!file) {
     refuseFile("Couldn't open");
     return;

@@ -1,11 +1,11 @@
 #include "panel/panel_layout.h"
 
 #include "panel/control_events.h"
-#include "state/control_values.h"
 #include "panel/file_selection.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
 #include "search/search_pattern.h"
+#include "state/control_values.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"
 
@@ -33,7 +33,7 @@ const ControlRecipe kControls[] = {
     {&ViewerState::jumpField, "EditControl", kDescString, nullptr, 12, 0, 0, "Jump"},
     {&ViewerState::searchButton, "ButtonControl", kDescArea, nullptr, 56, 0, 0, "Search"},
     {&ViewerState::modInfo, "InfoControl", kDescString, nullptr, 4, 0, 0, "Mod"},
-    {&ViewerState::scrollSlider, "VSlideControl", kDescRange, nullptr, 390, 0, 1000, ""},
+    {&ViewerState::scrollSlider, "VSlideControl", kDescRange, nullptr, 390, 0, kScrollSteps, ""},
     {&ViewerState::sizeInfo, "InfoControl", kDescString, nullptr, 12, 0, 0, ""},
     {&ViewerState::jumpModePopup, "PopupControl", kDescChoice, jumpModeItems, 80, 0, 0, ""},
     {&ViewerState::searchField, "EditControl", kDescString, nullptr, 24, 0, 0, ""},
@@ -68,12 +68,14 @@ void describeControl(const ControlRecipe& recipe) {
   }
 }
 
-void createControls() {
+bool createControls() {
   for (const ControlRecipe& recipe : kControls) {
     describeControl(recipe);
     viewer.*recipe.field = viewer.panelFuncs->addControl(viewer.panel, recipe.kindName,
                                                          &viewer.controlDesc, recipe.label);
+    if (!(viewer.*recipe.field)) return false;
   }
+  return true;
 }
 
 int xOf(LWControl* control) { return getControlInt(control, kAttrX); }
@@ -130,31 +132,55 @@ void setStartingValues() {
   setControlValue(viewer.searchModePopup, kSearchText);
 }
 
-void attachEvent(LWControl* control, ControlEventFunc* handler) {
-  setControlPointer(control, kAttrUserData, nullptr);
-  setControlPointer(control, kAttrEventCallback, functionAddress(handler));
+// A host may call back after the panel has closed, or with a control of an
+// earlier activation's panel; such a call finds nothing of ours to act on.
+bool isOurOpenControl(LWControl* control, LWControl* ViewerState::*field) {
+  return viewer.panelOpen && control == viewer.*field;
+}
+
+template <LWControl* ViewerState::*field, ControlEventFunc* handler>
+void eventWhileOpen(LWControl* control, void* userData) {
+  if (isOurOpenControl(control, field)) handler(control, userData);
+}
+
+template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
+void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
+  if (isOurOpenControl(control, field)) draw(control, userData, drawMode);
+}
+
+template <LWControl* ViewerState::*field, ControlEventFunc* handler>
+void attachEvent() {
+  setControlPointer(viewer.*field, kAttrUserData, nullptr);
+  setControlPointer(viewer.*field, kAttrEventCallback,
+                    functionAddress(eventWhileOpen<field, handler>));
+}
+
+template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
+void attachDraw() {
+  setControlPointer(viewer.*field, kAttrDrawCallback, functionAddress(drawWhileOpen<field, draw>));
 }
 
 void attachCallbacks() {
-  attachEvent(viewer.fileNameField, openSelectedFile);
-  attachEvent(viewer.typePopup, onTypeChanged);
-  attachEvent(viewer.unsignedToggle, onUnsignedToggled);
-  attachEvent(viewer.byteOrderPopup, onByteOrderChanged);
-  attachEvent(viewer.columnsSlider, onColumnsChanged);
-  attachEvent(viewer.jumpField, onJump);
-  attachEvent(viewer.searchButton, onSearch);
-  attachEvent(viewer.scrollSlider, onScroll);
-  attachEvent(viewer.searchField, onSearch);
-  attachEvent(viewer.newButton, requestFile);
-  setControlPointer(viewer.dumpCanvas, kAttrDrawCallback, functionAddress(drawPage));
-  setControlPointer(viewer.iconCanvas, kAttrDrawCallback, functionAddress(drawIcon));
+  attachEvent<&ViewerState::fileNameField, openSelectedFile>();
+  attachEvent<&ViewerState::typePopup, onTypeChanged>();
+  attachEvent<&ViewerState::unsignedToggle, onUnsignedToggled>();
+  attachEvent<&ViewerState::byteOrderPopup, onByteOrderChanged>();
+  attachEvent<&ViewerState::columnsSlider, onColumnsChanged>();
+  attachEvent<&ViewerState::jumpField, onJump>();
+  attachEvent<&ViewerState::searchButton, onSearch>();
+  attachEvent<&ViewerState::scrollSlider, onScroll>();
+  attachEvent<&ViewerState::searchField, onSearch>();
+  attachEvent<&ViewerState::newButton, requestFile>();
+  attachDraw<&ViewerState::dumpCanvas, drawPage>();
+  attachDraw<&ViewerState::iconCanvas, drawIcon>();
 }
 
 }  // namespace
 
-void buildPanel() {
-  createControls();
+bool buildPanel() {
+  if (!createControls()) return false;
   placeControls();
   setStartingValues();
   attachCallbacks();
+  return true;
 }

@@ -3,19 +3,30 @@
 #include <cstdint>
 
 #include "host/codes.h"
-#include "state/control_values.h"
 #include "panel/file_selection.h"
 #include "panel/keyboard.h"
 #include "panel/panel_layout.h"
 #include "render/glyphs.h"
+#include "state/control_values.h"
 #include "state/viewer_state.h"
 
 void* moduleStartup() { return reinterpret_cast<void*>(static_cast<uintptr_t>(4)); }
 
 void moduleShutdown(void*) {}
 
+// The one viewer record serves one activation at a time: a second one, from
+// inside the first panel's callbacks, would overwrite the open panel's handles.
+static int refuseSecondActivation(GlobalFunc* global) {
+  auto* messages = static_cast<LWMessageFuncs*>(global(kMessageService, 0));
+  if (messages && messages->error) messages->error("Hexlume is already open", nullptr);
+  return kActivationDone;
+}
+
 int activateViewer(int, GlobalFunc* global, void*, void*) {
+  if (viewer.activationRunning) return refuseSecondActivation(global);
+  viewer.activationRunning = 1;
   int result = runViewer(global);
+  viewer.activationRunning = 0;
   if (result != kActivationDone) return result;
   if (viewer.file) {
     std::fclose(viewer.file);
@@ -35,6 +46,31 @@ static void destroyRasters() {
   }
 }
 
+// Every entry the viewer will call: an empty one would send the call to address 0.
+static bool tablesComplete() {
+  const LWMessageFuncs* messages = viewer.messageFuncs;
+  const LWRasterFuncs* rasters = viewer.rasterFuncs;
+  const LWPanelFuncs* panels = viewer.panelFuncs;
+  return messages->info && messages->error && rasters->drawPixel && rasters->drawRGBPixel &&
+         rasters->drawBox && rasters->create && rasters->destroy && rasters->blitPanel &&
+         panels->create && panels->destroy && panels->open && panels->set && panels->addControl &&
+         panels->drawFuncs && panels->drawFuncs->drawBox;
+}
+
+static int reportNoPanel() {
+  viewer.messageFuncs->error("Hexlume couldn't create its panel,", "not sure why.");
+  return kActivationDone;
+}
+
+// The host calls these with the panel; one that is not our open one is ignored.
+static void keyWhileOpen(LWPanel* panel, void* userData, int key) {
+  if (viewer.panelOpen && panel == viewer.panel) onKey(panel, userData, key);
+}
+
+static void hookWhileOpen(LWPanel* panel, void* userData) {
+  if (viewer.panelOpen && panel == viewer.panel) requestFileHook(panel, userData);
+}
+
 int runViewer(GlobalFunc* global) {
   viewer.hostByteOrder = kIntel;
 
@@ -48,24 +84,27 @@ int runViewer(GlobalFunc* global) {
   viewer.fileRequest = reinterpret_cast<LWFileReqFunc*>(fileRequest);
   viewer.rasterFuncs = static_cast<LWRasterFuncs*>(rasters);
   viewer.panelFuncs = static_cast<LWPanelFuncs*>(panels);
+  if (!tablesComplete()) return kActivationMissingService;
   viewer.panelFuncs->globalFun = global;
 
   viewer.panel = viewer.panelFuncs->create("Hexlume", nullptr);
-  if (!viewer.panel) {
-    viewer.messageFuncs->error("Hexlume couldn't create its panel,", "not sure why.");
-    return kActivationDone;
-  }
-  viewer.panelFuncs->set(viewer.panel, kPanelKeyHandler, functionAddress(onKey));
-  viewer.panelFuncs->set(viewer.panel, kPanelHook, functionAddress(requestFileHook));
+  if (!viewer.panel) return reportNoPanel();
+  viewer.panelFuncs->set(viewer.panel, kPanelKeyHandler, functionAddress(keyWhileOpen));
+  viewer.panelFuncs->set(viewer.panel, kPanelHook, functionAddress(hookWhileOpen));
 
   viewer.glyphRasters[0] = makeGlyphRaster(kColourOffsetsText, kColourOffsetsBackground);
   viewer.glyphRasters[1] = makeGlyphRaster(kColourValuesText, kColourValuesBackground);
   viewer.glyphRasters[2] = makeGlyphRaster(kColourPrintableText, kColourPrintableBackground);
 
-  buildPanel();
-  viewer.panelFuncs->open(viewer.panel, kOpenBlocking);
+  // A control the host could not make is met as a panel it could not make.
+  const bool built = buildPanel();
+  if (built) {
+    viewer.panelOpen = 1;
+    viewer.panelFuncs->open(viewer.panel, kOpenBlocking);
+    viewer.panelOpen = 0;
+  }
 
   viewer.panelFuncs->destroy(viewer.panel);
   destroyRasters();
-  return kActivationDone;
+  return built ? kActivationDone : reportNoPanel();
 }

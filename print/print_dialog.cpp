@@ -56,6 +56,12 @@ int runPrintDialog() {
   LWControl* bufferToggle = addToggle(dialog, "Buffer");
   LWControl* printableToggle = addToggle(dialog, "Printable");
   LWControl* commentField = addTextField(dialog, "EditControl", "Comment");
+  for (LWControl* control : {fileField, rangeChoice, modeChoice, columnsText, positionToggle,
+                             bufferToggle, printableToggle, commentField})
+    if (!control) {
+      viewer.panelFuncs->destroy(dialog);
+      return 0;
+    }
 
   for (LWControl* control : {fileField, rangeChoice, modeChoice, columnsText}) alignLabel(control);
   // Rows below Mode keep the host's own spacing of Range and Mode.
@@ -82,8 +88,8 @@ int runPrintDialog() {
   int confirmed = viewer.panelFuncs->open(dialog, kOpenBlocking | kOpenWithCancel);
   if (confirmed) {
     getControlText(fileField, viewer.outputPath, kNameLength);
-    viewer.printRange = getControlValue(rangeChoice);
-    viewer.printMode = getControlValue(modeChoice);
+    viewer.printRange = getChoice(rangeChoice, printRangeItems);
+    viewer.printMode = getChoice(modeChoice, printModeItems);
     readToggle(positionToggle, kPrintPosition);
     readToggle(bufferToggle, kPrintBuffer);
     readToggle(printableToggle, kPrintPrintable);

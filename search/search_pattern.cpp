@@ -247,7 +247,7 @@ int buildPattern(const char* text) {
 
 void onSearch(LWControl*, void*) {
   if (!viewer.file) return;
-  viewer.searchMode = getControlValue(viewer.searchModePopup);
+  viewer.searchMode = getChoice(viewer.searchModePopup, searchModeItems);
   char text[64];
   getControlText(viewer.searchField, text, sizeof text);
   if (text[0] == '\0') return;

@@ -122,7 +122,8 @@ struct Panel {
   int openCount = 0;
   int openFlags = 0;
   bool isOpen = false;
-  int height = 0;  // panel attribute 3, 0 while unset
+  int controlRequests = 0;  // addControl calls, refused ones too
+  int height = 0;           // panel attribute 3, 0 while unset
   PanelKeyFunc* keyHandler = nullptr;
   PanelHookFunc* hook = nullptr;
   std::vector<std::unique_ptr<Control>> controls;
@@ -163,6 +164,13 @@ struct SizeRefusal {
   int count = 1;
 };
 
+// addControl gives null for the control at this place in the creation order
+// of the next panel with this title.
+struct ControlRefusal {
+  std::string panelTitle;
+  int index = 0;
+};
+
 using Driver = std::function<int(Panel&)>;
 
 struct Host {
@@ -174,6 +182,16 @@ struct Host {
   std::deque<Driver> drivers;                // one per opened panel, in order
   std::deque<FileAnswer> fileAnswers;        // none queued: the requester is cancelled
   bool logPixels = true;                     // drawPixel / drawRGBPixel calls in `calls`
+
+  // A host that breaks its contract, on purpose.
+  std::vector<ControlRefusal> controlRefusals;  // addControl gives null for these
+  std::optional<int> reportedValue;             // every read of a control's value gives this
+  bool valueReadsWriteNothing = false;          // reads of a control's value leave the record as is
+  bool unterminatedTexts = false;  // "Directory Info" ends no text, the requester none that fills
+  // The host runs this once, the next time the module calls that host function
+  // (a name as in `calls`), as it logs the call: a way back into the module
+  // from inside one of the module's own calls.
+  std::map<std::string, std::function<void()>> whenCalled;
 
   // What the host saw.
   std::vector<HostCall> calls;

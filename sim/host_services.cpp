@@ -4,6 +4,7 @@
 
 #include "sim/host.h"
 #include "sim/host_tables.h"
+#include "sim/platform.h"
 
 namespace sim {
 
@@ -17,7 +18,14 @@ HostCall hostCall(std::string function, std::string text, std::string label, int
           std::move(numbers)};
 }
 
-void logCall(HostCall call) { theHost->calls.push_back(std::move(call)); }
+void logCall(HostCall call) {
+  auto reentry = theHost->whenCalled.find(call.function);
+  theHost->calls.push_back(std::move(call));
+  if (reentry == theHost->whenCalled.end()) return;
+  std::function<void()> run = std::move(reentry->second);
+  theHost->whenCalled.erase(reentry);
+  run();
+}
 
 static std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
@@ -31,12 +39,14 @@ static void showError(const char* text, const char* secondLine) {
   theHost->messages.push_back({true, textOrEmpty(text), textOrEmpty(secondLine)});
 }
 
-// Copies text into a module buffer without ever writing past its length.
+// Copies text into a module buffer without ever writing past its length. A
+// careless host copies as strncpy does: a text that fills the buffer is not ended.
 static void writeBounded(char* buffer, int bufferLength, const std::string& text) {
   if (!buffer || bufferLength <= 0) return;
-  size_t length = std::min(text.size(), static_cast<size_t>(bufferLength - 1));
+  const size_t room = static_cast<size_t>(bufferLength - (theHost->unterminatedTexts ? 0 : 1));
+  size_t length = std::min(text.size(), room);
   std::memcpy(buffer, text.data(), length);
-  buffer[length] = '\0';
+  if (length < static_cast<size_t>(bufferLength)) buffer[length] = '\0';
 }
 
 static std::string readBounded(const char* buffer, int bufferLength) {
@@ -71,10 +81,24 @@ static int requestFile(const char* title, char* name, char* path, char* fullName
   return answer.result;
 }
 
+// The last unterminated answer, kept until the next one or the host's end.
+static std::string guardedAnswerText;
+static char* guardedAnswer = nullptr;
+
+static void freeGuardedAnswer() {
+  if (guardedAnswer) freeGuardedBytes(guardedAnswer, guardedAnswerText.size());
+  guardedAnswer = nullptr;
+}
+
 static const char* directoryInfo(const char* folderKind) {
   logCall(hostCall("directoryInfo", textOrEmpty(folderKind)));
   if (!theHost->contentFolder || textOrEmpty(folderKind) != "Content") return nullptr;
-  return theHost->contentFolder->c_str();
+  if (!theHost->unterminatedTexts) return theHost->contentFolder->c_str();
+  // Nothing readable follows the folder's characters, not even a terminator.
+  freeGuardedAnswer();
+  guardedAnswerText = *theHost->contentFolder;
+  guardedAnswer = guardedBytes(guardedAnswerText);
+  return guardedAnswer;
 }
 
 static void* global(const char* serviceName, int useFlags) {
@@ -101,7 +125,10 @@ Host::Host() {
   panelFuncs.globalFun = &global;
 }
 
-Host::~Host() { theHost = nullptr; }
+Host::~Host() {
+  freeGuardedAnswer();
+  theHost = nullptr;
+}
 
 std::vector<const HostCall*> callsTo(const Host& host, const std::string& function) {
   std::vector<const HostCall*> found;

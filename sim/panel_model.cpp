@@ -173,6 +173,17 @@ static void drawControl(LWControl* handle, int drawMode);
 static void getControl(LWControl* handle, int attribute, LWValue* value);
 static void setControl(LWControl* handle, int attribute, LWValue* value);
 
+static bool refuseControl(Host& host, Panel& panel) {
+  const int index = panel.controlRequests++;
+  for (auto refusal = host.controlRefusals.begin(); refusal != host.controlRefusals.end();
+       ++refusal)
+    if (refusal->panelTitle == panel.title && refusal->index == index) {
+      host.controlRefusals.erase(refusal);
+      return true;
+    }
+  return false;
+}
+
 static LWControl* addControl(LWPanel* handle, const char* kindName, LWPanControlDesc* desc,
                              const char* label) {
   Host& host = currentHost();
@@ -186,7 +197,7 @@ static LWControl* addControl(LWPanel* handle, const char* kindName, LWPanControl
                 {control->kindCode}};
   call.numbers.insert(call.numbers.end(), control->descriptorWords.begin(),
                       control->descriptorWords.end());
-  if (!panel) {
+  if (!panel || refuseControl(host, *panel)) {
     logCall(call);
     return nullptr;
   }
@@ -239,6 +250,10 @@ static int* integerAttribute(Control& control, int attribute) {
   }
 }
 
+static bool misreadsValues(const Host& host) {
+  return host.valueReadsWriteNothing || host.reportedValue.has_value();
+}
+
 // Strings are written within the length the module gives, and always ended.
 static void getControl(LWControl* handle, int attribute, LWValue* value) {
   Control* control = liveControl(handle, "control.get");
@@ -265,6 +280,8 @@ static void getControl(LWControl* handle, int attribute, LWValue* value) {
       value->asInt.pointer = reinterpret_cast<void*>(control->event);
     } else if (attribute == kAttrUserData) {
       value->asInt.pointer = control->userData;
+    } else if (attribute == kAttrValue && misreadsValues(currentHost())) {
+      if (!currentHost().valueReadsWriteNothing) value->asInt.value = *currentHost().reportedValue;
     } else if (int* field = integerAttribute(*control, attribute)) {
       value->asInt.value = *field;
     }

@@ -9,11 +9,14 @@
 #else
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #endif
+
+#include <cstring>
 
 namespace sim {
 
@@ -40,6 +43,22 @@ bool isFileOpenInProcess(const std::string& path) {
   std::rename(probe.c_str(), path.c_str());
   return false;
 }
+
+static size_t pageSize() {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  return system.dwPageSize;
+}
+
+static char* reserveGuarded(size_t readable, size_t guard) {
+  char* start = static_cast<char*>(
+      VirtualAlloc(nullptr, readable + guard, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  DWORD previous;
+  if (start) VirtualProtect(start + readable, guard, PAGE_NOACCESS, &previous);
+  return start;
+}
+
+static void releaseGuarded(char* start, size_t) { VirtualFree(start, 0, MEM_RELEASE); }
 
 #else
 
@@ -73,6 +92,37 @@ bool isFileOpenInProcess(const std::string& path) {
   return open;
 }
 
+static size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+static char* reserveGuarded(size_t readable, size_t guard) {
+  void* start =
+      mmap(nullptr, readable + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return nullptr;
+  mprotect(static_cast<char*>(start) + readable, guard, PROT_NONE);
+  return static_cast<char*>(start);
+}
+
+static void releaseGuarded(char* start, size_t length) { munmap(start, length); }
+
 #endif
+
+static size_t wholePages(size_t count) {
+  const size_t page = pageSize();
+  return (count + page - 1) / page * page;
+}
+
+char* guardedBytes(const std::string& bytes) {
+  const size_t readable = wholePages(bytes.size());
+  char* start = reserveGuarded(readable, pageSize());
+  if (!start) return nullptr;
+  char* at = start + readable - bytes.size();
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at;
+}
+
+void freeGuardedBytes(char* bytes, size_t count) {
+  const size_t readable = wholePages(count);
+  releaseGuarded(bytes + count - readable, readable + pageSize());
+}
 
 }  // namespace sim

@@ -1,7 +1,9 @@
 // What the stand-in host does differently on each platform: loading a library
-// and asking the system about open files (declared in sim/host.h).
+// asking the system about open files (declared in sim/host.h), and memory
+// that faults where it ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace sim {
@@ -10,5 +12,10 @@ void* openLibrary(const std::string& path, std::string& error);
 void* findLibrarySymbol(void* library, const char* name);
 void closeLibrary(void* library);
 int processId();
+
+// A copy of the bytes, followed at once by a page that cannot be read: a
+// reader that runs past their end faults there instead of reading on.
+char* guardedBytes(const std::string& bytes);
+void freeGuardedBytes(char* bytes, size_t count);
 
 }  // namespace sim

@@ -1,8 +1,29 @@
 #include "state/control_values.h"
 
 int getControlInt(LWControl* control, int attribute) {
+  // A host that writes nothing back must not leave the last answer standing.
+  viewer.intValue.asInt.value = 0;
+  viewer.intValue.asInt.pointer = nullptr;
   control->get(control, attribute, &viewer.intValue);
   return viewer.intValue.asInt.value;
+}
+
+int getControlValueIn(LWControl* control, int lowest, int highest) {
+  const int value = getControlValue(control);
+  return value < lowest ? lowest : value > highest ? highest : value;
+}
+
+int itemCount(const char* const* items) {
+  int count = 0;
+  while (items[count]) ++count;
+  return count;
+}
+
+void copyHostText(char* buffer, int bufferLength, const char* text) {
+  int length = 0;
+  while (length < bufferLength - 1 && text[length] != '\0') ++length;
+  std::memcpy(buffer, text, static_cast<size_t>(length));
+  buffer[length] = '\0';
 }
 
 void setControlInt(LWControl* control, int attribute, int value) {

@@ -19,6 +19,19 @@ inline bool fillsBuffer(const char* text, int bufferLength) {
 }
 
 inline int getControlValue(LWControl* control) { return getControlInt(control, kAttrValue); }
+
+// The host is trusted to keep a control's value in its range, but a value
+// outside it would index past a table or a buffer: it is taken to the nearer end.
+int getControlValueIn(LWControl* control, int lowest, int highest);
+
+// A popup's value is the place of an item in its null-ended list.
+int itemCount(const char* const* items);
+inline int getChoice(LWControl* control, const char* const* items) {
+  return getControlValueIn(control, 0, itemCount(items) - 1);
+}
+
+// A text the host hands back is copied no further than the buffer holds, and ended.
+void copyHostText(char* buffer, int bufferLength, const char* text);
 inline void setControlValue(LWControl* control, int value) {
   setControlInt(control, kAttrValue, value);
 }

@@ -1,6 +1,6 @@
 #include "state/file_status.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "state/control_values.h"
 #include "state/navigation.h"
@@ -12,7 +12,7 @@ static void showFileFacts(const FileFacts& facts) {
   setControlText(viewer.sizeInfo, size, sizeof size);
   char date[24];
   formatFileDate(facts.modified, date, sizeof date);
-  setControlText(viewer.dateInfo, date, static_cast<int>(std::strlen(date)));
+  setControlText(viewer.dateInfo, date, sizeof date);
 }
 
 static void takeFacts(const FileFacts& facts) {

@@ -19,7 +19,7 @@ static int64_t saturatingAdd(int64_t a, int64_t b) {
 
 static int sliderValueAt(int64_t position) {
   if (viewer.fileSize <= 0) return 0;
-  return static_cast<int>(static_cast<double>(position) * 1000.0 /
+  return static_cast<int>(static_cast<double>(position) * kScrollSteps /
                           static_cast<double>(viewer.fileSize));
 }
 
@@ -44,9 +44,9 @@ void moveTo(int64_t base, int64_t delta) {
 void onScroll(LWControl* control, void*) {
   viewer.sliderDragging = 1;
   remeasureFile();
-  int64_t value = getControlValue(control);
+  int64_t value = getControlValueIn(control, 0, kScrollSteps);
   // Whole bytes per slider unit, so small files map every value to offset 0.
-  int64_t step = viewer.fileSize / 1000;
+  int64_t step = viewer.fileSize / kScrollSteps;
   int64_t target = step * value;
   if (target > viewer.fileSize - viewer.pageSize) target = viewer.fileSize - viewer.pageSize;
   if (target < 0) target = 0;
@@ -71,7 +71,7 @@ int64_t readJumpNumber(const char* text) {
 void onJump(LWControl* control, void*) {
   char text[24];
   getControlText(control, text, sizeof text);
-  int mode = getControlValue(viewer.jumpModePopup);
+  int mode = getChoice(viewer.jumpModePopup, jumpModeItems);
   int64_t number = readJumpNumber(text);
   if (mode == kJumpForward) {
     moveTo(viewer.position, number);

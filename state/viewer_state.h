@@ -31,6 +31,7 @@ enum DisplayFormat {
 constexpr int kRowsPerPage = 32;
 constexpr int kMaxColumns = 16;
 constexpr int kMaxPageSize = kMaxColumns * kRowsPerPage;
+constexpr int kScrollSteps = 1000;  // the scroll slider's range is 0 to this
 constexpr int kNameLength = 256;
 constexpr int kPatternLength = 64;
 constexpr int kLineLength = 64;
@@ -99,6 +100,9 @@ struct ViewerState {
   LWValue intValue;
   LWValue stringValue;
   LWPanControlDesc controlDesc;
+  // One activation at a time; callbacks act only while its panel is open.
+  int activationRunning;
+  int panelOpen;
 
   // Controls
   LWControl* dumpCanvas;

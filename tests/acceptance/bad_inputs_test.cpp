@@ -319,17 +319,18 @@ const Case kCases[] = {
      typedNameIsRefused([](Scene&) { return std::string("/dev/null"); }),
      {{true, kOpenRefused, true}}},
 #endif
+    // A name that fills the field's buffer may be the host's cut of a longer
+    // one, which would open another file: refused even when it is whole.
     {"NameOf255Characters",
-     "a typed name of 255 characters opens the file it names",
+     "a typed name of 255 characters fills its buffer: the box Couldn't open, though the file "
+     "exists",
      noPreparation,
-     [](Scene& scene, sim::Panel& panel) {
+     typedNameIsRefused([](Scene& scene) {
        const std::string name(255, 'x');
        writeBytes(scene.folder / name, "long name");
-       typeFileName(panel, name);
-       expectOpened(panel, 9);
-       EXPECT_EQ(shownPage(panel).printable.text.at(0).substr(0, 9), "long name");
-     },
-     {}},
+       return name;
+     }),
+     {{true, kOpenRefused, true}}},
     {"NameWithSpacesAndNonAscii",
      "the file opens and its bytes show",
      noPreparation,
@@ -595,16 +596,18 @@ const Case kCases[] = {
      },
      {}},
     {"RequesterWritesTheLongestName",
-     "a path of 255 characters, the most its buffer holds, opens",
+     "a path of 255 characters fills its buffer: the box Couldn't open with it, though the file "
+     "exists",
      noPreparation,
      [](Scene& scene, sim::Panel& panel) {
        const fs::path path = pathOfLength(scene.folder, 255);
        writeBytes(path, "longest");
-       openByRequester(panel, path.string());
-       EXPECT_EQ(textOf(panel, kFileNameField), path.string());
-       expectOpened(panel, 7);
+       scene.given = path.string();
+       openByRequester(panel, scene.given);
+       EXPECT_EQ(textOf(panel, kFileNameField), scene.given);
+       EXPECT_EQ(sizeShown(panel), "2000") << "the file was opened";
      },
-     {}},
+     {{true, kOpenRefused, true}}},
     {"RequesterCutsALongerName",
      "a longer path comes back cut to 255 characters, and the box quotes that cut name",
      noPreparation,
@@ -612,6 +615,19 @@ const Case kCases[] = {
        const fs::path path = pathOfLength(scene.folder, 300);
        scene.given = path.string().substr(0, 255);
        openByRequester(panel, path.string());
+     },
+     {{true, kOpenRefused, true}}},
+    {"RequesterLeavesTheLongerNameUnended",
+     "a requester that fills the whole buffer and ends nothing: the box quotes the first 255 "
+     "characters, and the file of that name is not opened",
+     noPreparation,
+     [](Scene& scene, sim::Panel& panel) {
+       const fs::path path = pathOfLength(scene.folder, 300);
+       scene.given = path.string().substr(0, 255);
+       writeBytes(scene.given, "cut");
+       scene.host->unterminatedTexts = true;
+       openByRequester(panel, path.string());
+       EXPECT_EQ(sizeShown(panel), "2000") << "the cut name was opened";
      },
      {{true, kOpenRefused, true}}},
 };
