@@ -63,7 +63,9 @@ void paintControl(Panel& panel, const Control& control) {
     return;
   }
   fillBox(image, control.x, y, control.width, height, kPanelColour);
-  drawHostText(image, control.x, y + kTextTop, control.label, kTextColour);
+  // Check boxes and buttons hold their label inside and draw it there.
+  if (control.labelWidth > 0)
+    drawHostText(image, control.x, y + kTextTop, control.label, kTextColour);
   switch (control.kindCode) {
     case kDescString:
       frameBox(image, x, y + 2, width, height - 4,

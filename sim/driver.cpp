@@ -47,6 +47,8 @@ void setValue(Control& control, int value) {
 void setText(Control& control, const std::string& text) {
   logCall(hostCall("host.setText", text, control.label, control.panel->index, control.index));
   control.text = text;
+  if (control.textCapacity > 0 && control.text.size() >= static_cast<size_t>(control.textCapacity))
+    control.text.resize(static_cast<size_t>(control.textCapacity - 1));
   if (control.panel->isOpen) paintControl(*control.panel, control);
 }
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -106,6 +107,10 @@ struct Control {
   int hotOffsetX = 0, hotOffsetY = 0;  // active area relative to x, y
   int value = 0;
   std::string text;
+  // The buffer length of the module's last read of the text, 0 before any: as
+  // an edit control limited to the module's buffer, the field then takes at
+  // most one character less.
+  int textCapacity = 0;
   ControlEventFunc* event = nullptr;
   ControlDrawFunc* draw = nullptr;
   void* userData = nullptr;
@@ -258,8 +263,9 @@ void queueDriver(Host& host, Driver driver);
 void queueFileAnswer(Host& host, int result, std::optional<std::string> fullPath);
 
 void pressKey(Panel& panel, int key);
-void setValue(Control& control, int value);               // as the user leaves it, no event
-void setText(Control& control, const std::string& text);  // as the user leaves it, no event
+void setValue(Control& control, int value);  // as the user leaves it, no event
+// As the user leaves it, no event; cut to the field's textCapacity.
+void setText(Control& control, const std::string& text);
 void fireEvent(Control& control);
 void changeValue(Control& control, int value);  // set, then fire its event
 void changeText(Control& control, const std::string& text);
@@ -309,6 +315,7 @@ CanvasPage readCanvasPage(const Panel& panel, const Control& canvas);
 // ---- Pictures ------------------------------------------------------------------------------
 
 bool writePicture(const Image& image, const std::string& path);
+bool writePicture(const Image& image, FILE* file);  // from where the stream stands
 std::optional<Image> readPicture(const std::string& path);
 
 // ---- Files the module holds --------------------------------------------------------------

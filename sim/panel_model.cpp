@@ -264,6 +264,7 @@ static void getControl(LWControl* handle, int attribute, LWValue* value) {
       LWValueString& string = value->asString;
       call.text = control->text;
       call.numbers.push_back(string.bufferLength);
+      control->textCapacity = std::max(string.bufferLength, 0);
       if (string.buffer && string.bufferLength > 0) {
         size_t length =
             std::min(control->text.size(), static_cast<size_t>(string.bufferLength - 1));

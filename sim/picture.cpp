@@ -5,7 +5,8 @@
 
 namespace sim {
 
-bool writePicture(const Image& image, const std::string& path) {
+// Both writers take the pixels as libpng's simplified interface wants them.
+static std::vector<png_byte> rgbBytes(const Image& image) {
   std::vector<png_byte> bytes;
   bytes.reserve(image.pixels.size() * 3);
   for (Rgb pixel : image.pixels) {
@@ -13,12 +14,26 @@ bool writePicture(const Image& image, const std::string& path) {
     bytes.push_back(static_cast<png_byte>(pixel >> 8));
     bytes.push_back(static_cast<png_byte>(pixel));
   }
+  return bytes;
+}
+
+static png_image pngFor(const Image& image) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+  return png;
+}
+
+bool writePicture(const Image& image, const std::string& path) {
+  png_image png = pngFor(image);
+  return png_image_write_to_file(&png, path.c_str(), 0, rgbBytes(image).data(), 0, nullptr) != 0;
+}
+
+bool writePicture(const Image& image, FILE* file) {
+  png_image png = pngFor(image);
+  return png_image_write_to_stdio(&png, file, 0, rgbBytes(image).data(), 0, nullptr) != 0;
 }
 
 std::optional<Image> readPicture(const std::string& path) {

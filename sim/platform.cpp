@@ -3,13 +3,18 @@
 #include "sim/host.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -35,6 +40,45 @@ void* findLibrarySymbol(void* library, const char* name) {
 void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
+
+static bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The viewed file is only looked at: no access asked, every sharing allowed.
+static bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileInformationByHandle(file, &identity) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed) {
+  isViewed = false;
+  HANDLE output = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION mine, viewed;
+  isViewed = GetFileInformationByHandle(output, &mine) && identityOf(viewedPath, viewed) &&
+             sameFile(mine, viewed);
+  int descriptor = -1;
+  if (!isViewed && SetEndOfFile(output))
+    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(output), _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(output);
+    return nullptr;
+  }
+  FILE* stream = _fdopen(descriptor, "wb");
+  if (!stream) _close(descriptor);
+  return stream;
+}
+
+// The write end of an anonymous pipe cannot be asked about its reader here: a
+// failed write is reported as any other.
+bool isStandardOutputClosed() { return false; }
 
 // Windows refuses to rename a file that a C stream holds open.
 bool isFileOpenInProcess(const std::string& path) {
@@ -73,6 +117,27 @@ void* findLibrarySymbol(void* library, const char* name) { return dlsym(library,
 void closeLibrary(void* library) { dlclose(library); }
 
 int processId() { return static_cast<int>(getpid()); }
+
+FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed) {
+  isViewed = false;
+  int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) return nullptr;
+  struct stat output, viewed;
+  // stat follows symbolic links, and a hard link shares the inode.
+  isViewed = fstat(descriptor, &output) == 0 && stat(viewedPath.c_str(), &viewed) == 0 &&
+             output.st_dev == viewed.st_dev && output.st_ino == viewed.st_ino;
+  FILE* stream = nullptr;
+  if (!isViewed && (!S_ISREG(output.st_mode) || ftruncate(descriptor, 0) == 0))
+    stream = fdopen(descriptor, "wb");
+  if (!stream) close(descriptor);
+  return stream;
+}
+
+// The write end of a pipe reports an error once its reader has closed it.
+bool isStandardOutputClosed() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
+}
 
 bool isFileOpenInProcess(const std::string& path) {
   char wanted[PATH_MAX];

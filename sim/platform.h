@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace sim {
@@ -17,5 +18,14 @@ int processId();
 // reader that runs past their end faults there instead of reading on.
 char* guardedBytes(const std::string& bytes);
 void freeGuardedBytes(char* bytes, size_t count);
+
+// Opens `path` to be written from its start, binary. The file is emptied only
+// once the opened file is shown not to be the one `viewedPath` names, under
+// whatever name: then it is closed untouched and `isViewed` set. Null when
+// the file cannot be opened, emptied or is the viewed one.
+FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed);
+
+// Whether standard output is a pipe whose reader has gone.
+bool isStandardOutputClosed();
 
 }  // namespace sim

@@ -115,12 +115,6 @@ void requireFits(const std::string& text, size_t capacity, const std::string& wh
                      " characters");
 }
 
-void requireDecimal(const std::string& text, const std::string& what) {
-  parseInteger(text, INT64_MIN, INT64_MAX, what);
-  if (text.find_first_of("xX") != std::string::npos)
-    throw UsageError(what + " must be decimal: '" + text + "'");
-}
-
 void requireExistingFile(const std::string& path) {
   struct stat facts;
   if (stat(path.c_str(), &facts) != 0)

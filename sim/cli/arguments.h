@@ -47,9 +47,6 @@ std::vector<int> parseKeys(const std::string& text);
 // Names the module keeps in 256-byte buffers, or a 64-byte search buffer.
 void requireFits(const std::string& text, size_t capacity, const std::string& what);
 
-// Numbers the jump field reads: an optional sign and decimal digits.
-void requireDecimal(const std::string& text, const std::string& what);
-
 void requireExistingFile(const std::string& path);
 
 }  // namespace cli

@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "sim/cli/commands.h"
+#include "sim/platform.h"
 
 namespace cli {
+
+constexpr int kClosedOutputStatus = 128 + 13;  // stopped by SIGPIPE
 
 struct DumpRequest {
   std::string file;
@@ -37,7 +40,11 @@ static DumpRequest dumpRequestFrom(const Arguments& arguments) {
   request.file = viewedFileFrom(arguments, 1);
   request.settings = viewSettingsFrom(arguments);
   request.offset = offsetFrom(arguments);
-  request.range = parseName(arguments.value("--range", "file"), {"page", "file"}, "--range");
+  // A page starts at --at, so --at alone means the page; the whole file starts at 0.
+  request.range = parseName(arguments.value("--range", arguments.has("--at") ? "page" : "file"),
+                            {"page", "file"}, "--range");
+  if (arguments.has("--at") && request.range == 1)
+    throw UsageError("--at gives the page to print; --range file prints from offset 0");
   request.fields = parseFields(arguments.value("--fields", "pos,buf,text"));
   request.mode = arguments.has("--append") ? 1 : 0;
   request.hasComment = arguments.has("--comment");
@@ -94,6 +101,12 @@ static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
   std::fflush(stdout);
   pressKey(viewer, 'p');
   sim::currentHost().drivers.clear();
+  if (request.toStandardOutput && sim::isStandardOutputClosed()) {
+    // A reader that stops early (head) is no failure to report, as for any
+    // command-line tool; the status is the one a shell gives such a tool.
+    takeNewMessages();
+    return kClosedOutputStatus;
+  }
   bool failed = relayMessages();
   if (request.toStandardOutput) catchUpStandardOutput();
   if (!dialogFilled) {

@@ -1,10 +1,14 @@
 // hexlume find: the viewer's own search, pressed again for every further hit.
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/printable_text.h"
 
 namespace cli {
+
+constexpr const char* kNotFound = "Search string not found.";
 
 struct FindRequest {
   std::string file;
@@ -14,6 +18,33 @@ struct FindRequest {
   std::string offset;
   bool all = false;
 };
+
+// The viewer pairs hex digits into bytes, and a slash takes the next character
+// as it is; a digit left without a pair is dropped. Says so, since the search
+// then looks for fewer bytes than the user may think.
+static void warnOfUnpairedHexDigits(const std::string& pattern) {
+  int bytes = 0, digits = 0, dropped = 0;
+  for (size_t at = 0; at < pattern.size(); ++at) {
+    if (pattern[at] == '/') {
+      if (at + 1 == pattern.size()) break;
+      dropped += digits % 2;
+      digits = 0;
+      ++bytes, ++at;
+    } else if (std::isxdigit(static_cast<unsigned char>(pattern[at]))) {
+      bytes += ++digits % 2 == 0;
+    }
+  }
+  dropped += digits % 2;
+  if (bytes == 0)
+    std::fprintf(stderr,
+                 "hexlume find: warning: '%s' holds no complete byte, so nothing is searched\n",
+                 printableText(pattern).c_str());
+  else if (dropped > 0)
+    std::fprintf(stderr,
+                 "hexlume find: warning: %d hex digit%s without a pair in '%s' %s not searched\n",
+                 dropped, dropped == 1 ? "" : "s", printableText(pattern).c_str(),
+                 dropped == 1 ? "is" : "are");
+}
 
 static FindRequest findRequestFrom(const Arguments& arguments) {
   FindRequest request;
@@ -25,6 +56,8 @@ static FindRequest findRequestFrom(const Arguments& arguments) {
   requireFits(request.pattern, 64, "PATTERN");
   request.mode = parseName(arguments.value("--mode", "text"), {"text", "hex", "current"}, "--mode");
   request.settings = viewSettingsFrom(arguments);
+  if (request.mode == 1 || (request.mode == 2 && request.settings.dataType == 0))
+    warnOfUnpairedHexDigits(request.pattern);
   request.offset = offsetFrom(arguments);
   request.all = arguments.has("--all");
   return request;
@@ -42,7 +75,11 @@ static int searchInViewer(Viewer& viewer, const FindRequest& request) {
     size_t shown = messages.size();
     pressKey(viewer, 's');
     // "Not found", or a box saying that the file could not be read on.
-    if (messages.size() > shown) break;
+    if (messages.size() > shown) {
+      // After hits, no further one is the end of the list, not an error.
+      if (hits > 0 && messages.back().text == kNotFound) takeNewMessages();
+      break;
+    }
     std::printf("%" PRId64 "\n", shownOffset(viewer));
     ++hits;
   } while (request.all);

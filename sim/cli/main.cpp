@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/printable_text.h"
 
 namespace cli {
 
@@ -20,7 +21,13 @@ static const Command kCommands[] = {
      "  n (new file); arrows, PgUp/PgDn and Home/End move.\n"
      "  Tab / Shift-Tab focus a control: a text field takes typing and fires on Enter, a\n"
      "  popup, toggle or slider changes with Left/Right or Space, a button fires on Enter.\n"
-     "  Esc gives the keys back to the panel; Esc with nothing focused, or Ctrl-Q, quits.\n",
+     "  Esc gives the keys back to the panel; Esc with nothing focused, or Ctrl-Q, quits.\n"
+     "  In a text field the first key typed replaces the text; Left/Right, Home/End,\n"
+     "  Backspace/Delete, Ctrl-U and Ctrl-W edit it. The requester asks on the bottom line:\n"
+     "  Tab completes a file name, and / or ~ typed after a folder starts a new path.\n"
+     "  Messages, and how far a search or print has read, appear on the bottom line.\n"
+     "  The terminal must be able to move its cursor (not TERM=dumb); when its input\n"
+     "  ends the viewer closes with exit status 1.\n",
      runView},
     {"shot",
      {{"--jump", true},
@@ -34,6 +41,7 @@ static const Command kCommands[] = {
      "with Enter), sends KEYS, then writes the panel as a PNG (-o) and/or prints (--text) the\n"
      "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:.\n"
      "\n"
+     "  --jump   a number typed into the jump field (decimal, or hexadecimal after 0x)\n"
      "  --keys   space-separated: single characters, Left Right Up Down PgUp PgDn Home End,\n"
      "           or host codes such as 0x1043\n"
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
@@ -57,7 +65,8 @@ static const Command kCommands[] = {
      "\n"
      "  --type     value type (byte)          --unsigned  words and longs unsigned\n"
      "  --order    byte order (intel)         --columns   bytes per row, 1 to 16 (16)\n"
-     "  --at       the page's first byte (0)  --range     page or file (file)\n"
+     "  --range    page or file (file; page when --at is given)\n"
+     "  --at       the page's first byte (0); prints that page, so not with --range file\n"
      "  --fields   columns of each line (pos,buf,text; empty for none)\n"
      "  --append   add to OUT instead of replacing it\n"
      "  --comment  the first line (the viewer's own comment)\n"
@@ -80,6 +89,7 @@ static const Command kCommands[] = {
      "  --mode  text: the characters; hex: hex pairs with /x for a literal x;\n"
      "          current: numbers of --type in --order (text)\n"
      "  --all   every hit, one offset a line, until the viewer finds no more\n"
+     "  In hex mode a digit without a pair is not searched; a warning says so.\n"
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
      runFind},
 };
@@ -88,6 +98,7 @@ static void printUsage(FILE* stream) {
   std::fprintf(stream, "usage:\n");
   for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
   std::fprintf(stream, "  hexlume COMMAND --help\n");
+  std::fprintf(stream, "Numbers in options are decimal, or hexadecimal after 0x.\n");
 }
 
 static int runCommand(const Command& command, const std::vector<std::string>& words) {
@@ -99,7 +110,8 @@ static int runCommand(const Command& command, const std::vector<std::string>& wo
     }
     return command.run(arguments);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "hexlume %s: %s\nusage: %s\n", command.name, error.what(), command.usage);
+    std::fprintf(stderr, "hexlume %s: %s\nusage: %s\n", command.name,
+                 printableText(error.what()).c_str(), command.usage);
     return 2;
   }
 }
@@ -119,7 +131,7 @@ static int runMain(int argc, char** argv) {
   for (const Command& command : kCommands)
     if (name == command.name)
       return runCommand(command, std::vector<std::string>(argv + 2, argv + argc));
-  std::fprintf(stderr, "hexlume: unknown command '%s'\n", name.c_str());
+  std::fprintf(stderr, "hexlume: unknown command '%s'\n", printableText(name).c_str());
   printUsage(stderr);
   return 2;
 }

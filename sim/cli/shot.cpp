@@ -1,8 +1,11 @@
 // hexlume shot: the panel after a few user actions, as a picture and as text
 // read back from its pixels.
+#include <cstdint>
 #include <cstdio>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/printable_text.h"
+#include "sim/platform.h"
 
 namespace cli {
 
@@ -17,8 +20,10 @@ static ShotRequest shotRequestFrom(const Arguments& arguments) {
   ShotRequest request;
   request.file = viewedFileFrom(arguments, 1);
   request.hasJump = arguments.has("--jump");
-  request.jump = arguments.value("--jump");
-  if (request.hasJump) requireDecimal(request.jump, "--jump");
+  // The jump field reads decimal; the command reads every number one way.
+  if (request.hasJump)
+    request.jump =
+        std::to_string(parseInteger(arguments.value("--jump"), INT64_MIN, INT64_MAX, "--jump"));
   request.hasSearch = arguments.has("--search");
   request.search = arguments.value("--search");
   requireFits(request.search, 64, "--search");
@@ -58,6 +63,26 @@ static void printCanvasText(Viewer& viewer) {
               viewer.scrollSlider->value);
 }
 
+#ifndef HEXLUME_NO_PICTURES
+// The picture never replaces the viewed file, however either is named: the
+// output is emptied only once its identity shows it is another file, as the
+// viewer's own print does.
+static bool writePanelPicture(Viewer& viewer, const ShotRequest& request) {
+  const std::string shownName = printableText(request.picture);
+  bool isViewed = false;
+  FILE* out = sim::openOutputApartFrom(request.picture, request.file, isViewed);
+  if (isViewed) {
+    std::fprintf(stderr, "hexlume: Can't write the picture into the file being viewed %s\n",
+                 shownName.c_str());
+    return false;
+  }
+  bool written = out && sim::writePicture(viewer.panel->framebuffer, out);
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written) std::fprintf(stderr, "hexlume: cannot write %s\n", shownName.c_str());
+  return written;
+}
+#endif
+
 static int takeShot(Viewer& viewer, const ShotRequest& request) {
   if (!openFile(viewer, request.file)) return 1;
   if (request.hasJump) sim::changeText(*viewer.jumpField, request.jump);
@@ -66,10 +91,7 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
   for (int key : request.keys) pressKey(viewer, key);
   const bool failed = relayMessages();
 #ifndef HEXLUME_NO_PICTURES
-  if (!request.picture.empty() && !sim::writePicture(viewer.panel->framebuffer, request.picture)) {
-    std::fprintf(stderr, "hexlume: cannot write %s\n", request.picture.c_str());
-    return 1;
-  }
+  if (!request.picture.empty() && !writePanelPicture(viewer, request)) return 1;
 #endif
   if (request.text) printCanvasText(viewer);
   return failed ? 1 : 0;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "sim/cli/printable_text.h"
+#include "sim/cli/terminal_screen.h"
+
 namespace cli {
 
 constexpr int kPixelsPerColumn = 6;
@@ -60,7 +63,7 @@ static std::string itemAt(const sim::Control& control, int index) {
 }
 
 static std::string withLabel(const sim::Control& control, const std::string& text) {
-  return control.label.empty() ? text : control.label + " " + text;
+  return control.label.empty() ? text : printableText(control.label) + " " + text;
 }
 
 // A text in a field of `width` characters; a longer one shows its end.
@@ -72,13 +75,32 @@ static std::string fieldText(const std::string& text, int width) {
 
 static int columnsFor(int pixels) { return (pixels + kPixelsPerColumn - 1) / kPixelsPerColumn; }
 
+static int labelColumnsOf(const sim::Control& control) {
+  return control.label.empty() ? 0 : static_cast<int>(printableText(control.label).size()) + 1;
+}
+
+static int fieldColumnsOf(const sim::Control& control) {
+  return std::max(columnsFor(control.width) - labelColumnsOf(control) - 2, 4);
+}
+
+// The focused field's cursor, in columns from the widget's start; -1 for none.
+static int cursorOffset(const PanelScreen& screen, const sim::Control& control) {
+  if (focusedControl(screen) != &control || !isTextField(control)) return -1;
+  int column = 0;
+  visibleLine(screen.editor, fieldColumnsOf(control), column);
+  return labelColumnsOf(control) + 1 + column;
+}
+
 static std::string widgetText(const PanelScreen& screen, const sim::Control& control) {
-  const bool typing = focusedControl(screen) == &control && isTextField(control);
-  const std::string& text = typing ? screen.typed : control.text;
-  const int labelColumns = control.label.empty() ? 0 : static_cast<int>(control.label.size()) + 1;
-  const int fieldColumns = std::max(columnsFor(control.width) - labelColumns - 2, 4);
-  if (isTextField(control)) return withLabel(control, fieldText(text, fieldColumns));
-  if (control.kindName == "InfoControl") return withLabel(control, text);
+  const int fieldColumns = fieldColumnsOf(control);
+  if (isTextField(control)) {
+    int cursor = 0;
+    if (focusedControl(screen) == &control)
+      return withLabel(control,
+                       fieldText(visibleLine(screen.editor, fieldColumns, cursor), fieldColumns));
+    return withLabel(control, fieldText(printableText(control.text), fieldColumns));
+  }
+  if (control.kindName == "InfoControl") return withLabel(control, printableText(control.text));
   if (control.kindName == "PopupControl") {
     std::string item = itemAt(control, control.value);
     item.resize(std::max(static_cast<int>(item.size()), fieldColumns), ' ');
@@ -94,8 +116,8 @@ static std::string widgetText(const PanelScreen& screen, const sim::Control& con
     return (control.value ? "[x] " : "[ ] ") + control.label;
   if (isKind(control, {"MiniSliderControl", "VSlideControl"}))
     return withLabel(control, "<" + std::to_string(control.value) + ">");
-  if (control.kindName == "ButtonControl") return "[" + control.label + "]";
-  if (control.kindName == "TextControl") return control.label;
+  if (control.kindName == "ButtonControl") return "[" + printableText(control.label) + "]";
+  if (control.kindName == "TextControl") return printableText(control.label);
   return "";  // canvases other than the dump are pictures
 }
 
@@ -115,6 +137,8 @@ int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& 
     if (control->kindName == "InfoControl") attron(A_DIM);
     mvaddnstr(line, start, text.c_str(), right - start);
     attroff(A_REVERSE | A_DIM);
+    int cursor = cursorOffset(screen, *control);
+    if (cursor >= 0 && start + cursor < right) placeCursor(line, start + cursor);
     column = start + width;
   }
   return column;
@@ -122,13 +146,19 @@ int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& 
 
 static void leaveFocus(PanelScreen& screen) {
   sim::Control* control = focusedControl(screen);
-  if (control && isTextField(*control) && !screen.textIsLive && screen.typed != control->text)
-    sim::setText(*control, screen.typed);
+  if (control && isTextField(*control) && !screen.textIsLive && screen.editor.text != control->text)
+    sim::setText(*control, screen.editor.text);
+}
+
+// A field the module has read takes no more than its buffer holds.
+static size_t fieldCapacity(const sim::Control& control) {
+  return control.textCapacity > 0 ? static_cast<size_t>(control.textCapacity - 1) : 0;
 }
 
 static void takeFocus(PanelScreen& screen, int index) {
   screen.focus = index;
-  if (sim::Control* control = focusedControl(screen)) screen.typed = control->text;
+  if (sim::Control* control = focusedControl(screen))
+    startEditing(screen.editor, control->text, fieldCapacity(*control));
 }
 
 void moveFocus(PanelScreen& screen, int step) {
@@ -146,14 +176,10 @@ void dropFocus(PanelScreen& screen) {
 
 static std::function<void()> typingAction(PanelScreen& screen, sim::Control& control, int key) {
   if (key == '\n' || key == '\r' || key == KEY_ENTER) {
-    std::string text = screen.typed;
+    std::string text = screen.editor.text;
     return [&control, text] { sim::changeText(control, text); };
   }
-  if ((key == KEY_BACKSPACE || key == 127 || key == 8) && !screen.typed.empty())
-    screen.typed.pop_back();
-  else if (key >= 32 && key < 127)
-    screen.typed += static_cast<char>(key);
-  if (screen.textIsLive) sim::setText(control, screen.typed);
+  if (editLine(screen.editor, key) && screen.textIsLive) sim::setText(control, screen.editor.text);
   return nullptr;
 }
 

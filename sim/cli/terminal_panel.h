@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/cli/line_editor.h"
 #include "sim/host.h"
 
 namespace cli {
@@ -16,7 +17,7 @@ struct PanelScreen {
   int originX = 0;                       // the panel's x shown in the first column
   std::vector<sim::Control*> focusable;  // Tab order: top to bottom, left to right
   int focus = -1;                        // index into focusable, -1 for none
-  std::string typed;                     // the focused text field's text as typed so far
+  LineEditor editor;                     // the focused text field's text as typed so far
   bool textIsLive = false;               // typing sets the field at once (dialogs)
 };
 
@@ -27,6 +28,7 @@ sim::Control* focusedControl(const PanelScreen& screen);
 std::vector<std::vector<sim::Control*>> controlRows(sim::Panel& panel, int top, int bottom);
 
 // Draws one row at the terminal position; returns the column after its last widget.
+// A focused text field places the terminal's cursor (placeCursor).
 int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
                    int left, int right);
 
@@ -36,7 +38,7 @@ void dropFocus(PanelScreen& screen);
 
 bool isTextField(const sim::Control& control);
 
-// What a key does to the focused control. Typing only edits `typed` (or the
+// What a key does to the focused control. Typing only edits `editor` (or the
 // field, for live text); changes the user makes come back as an action that
 // the caller runs, since it may call into the module.
 std::function<void()> focusedKeyAction(PanelScreen& screen, int key);

@@ -2,12 +2,21 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "sim/cli/line_editor.h"
+#include "sim/cli/path_completion.h"
 
 namespace cli {
 
 static bool cursesActive = false;
+static bool inputEnded = false;
+static int cursorLine = -1, cursorColumn = -1;
 
 static void restoreTerminal() {
   if (!cursesActive) return;
@@ -42,14 +51,65 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() { restoreTerminal(); }
 
+// A read error on the terminal is taken for its end too: waiting for keys
+// that cannot come would spin.
+int readKey() {
+  while (!inputEnded) {
+    errno = 0;
+    int key = getch();
+    if (key != ERR) return key;
+    if (errno != EINTR) inputEnded = true;
+  }
+  return kKeyInputEnded;
+}
+
+bool inputHasEnded() { return inputEnded; }
+
+void placeCursor(int line, int column) {
+  cursorLine = line;
+  cursorColumn = column;
+}
+
+void showScreen() {
+  if (cursorLine >= 0) {
+    curs_set(1);
+    move(cursorLine, cursorColumn);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+  cursorLine = cursorColumn = -1;
+}
+
 bool screenIsLargeEnough() { return COLS >= kScreenColumns && LINES >= kScreenRows; }
 
+// The words of `text` in lines of at most `width` columns.
+static std::vector<std::string> wrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    if (!lines.empty() && lines.back().size() + 1 + word.size() <= static_cast<size_t>(width))
+      lines.back() += " " + word;
+    else
+      lines.push_back(word);
+  }
+  return lines;
+}
+
 void drawTooSmallNotice() {
+  std::ostringstream full;
+  full << "hexlume view needs a terminal of " << kScreenColumns << "x" << kScreenRows
+       << "; this one is " << COLS << "x" << LINES << ". Make it larger, or press Ctrl-Q to quit.";
+  std::vector<std::string> lines = wrapWords(full.str(), COLS);
+  bool fits = static_cast<int>(lines.size()) <= LINES;
+  for (const std::string& line : lines) fits = fits && static_cast<int>(line.size()) <= COLS;
+  if (!fits)
+    lines = {std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows) + " needed"};
   erase();
-  mvprintw(0, 0, "hexlume view needs a terminal of %dx%d; this one is %dx%d.", kScreenColumns,
-           kScreenRows, COLS, LINES);
-  mvprintw(1, 0, "Make it larger, or press Ctrl-Q to quit.");
-  refresh();
+  for (int line = 0; line < static_cast<int>(lines.size()) && line < LINES; ++line)
+    mvaddnstr(line, 0, lines[static_cast<size_t>(line)].c_str(), COLS);
+  showScreen();
 }
 
 // The nearest colour of the xterm 256-colour cube.
@@ -101,45 +161,55 @@ int schemeAttribute(int scheme) {
   return has_colors() && scheme >= 0 && scheme < 3 ? COLOR_PAIR(scheme + 1) : A_NORMAL;
 }
 
-static void drawStatusLine(const std::string& text, int cursorColumn) {
+static void drawStatusLine(const std::string& text, int cursor) {
   move(kStatusRow, 0);
   clrtoeol();
   attron(A_BOLD);
   addnstr(text.c_str(), COLS - 1);
   attroff(A_BOLD);
-  if (cursorColumn >= 0) move(kStatusRow, std::min(cursorColumn, COLS - 1));
-  refresh();
+  if (cursor >= 0) placeCursor(kStatusRow, std::min(cursor, COLS - 1));
+  showScreen();
 }
 
 void showMessageLine(const std::string& text) {
   for (;;) {
     drawStatusLine(text + "  (press a key)", -1);
-    if (getch() != KEY_RESIZE) break;
+    if (readKey() != KEY_RESIZE) break;
   }
   move(kStatusRow, 0);
   clrtoeol();
 }
 
-std::optional<std::string> promptLine(const std::string& title, const std::string& start) {
-  std::string text = start;
-  curs_set(1);
+void showWorkingLine(const std::string& text) { drawStatusLine(text, -1); }
+
+// After a folder's '/', a typed '/' or '~' begins another path.
+static bool startsNewPath(const LineEditor& line, int key) {
+  return (key == '/' || key == '~') && line.cursor == line.text.size() && !line.text.empty() &&
+         line.text.back() == '/';
+}
+
+std::optional<std::string> promptPath(const std::string& title, const std::string& folder) {
+  LineEditor line;
+  replaceLine(line, folder);
+  const std::string prefix = title + ": ";
   std::optional<std::string> answer;
   for (;;) {
-    std::string line = title + ": " + text;
-    // Long paths scroll so that their end, where the typing happens, stays in view.
-    size_t room = static_cast<size_t>(std::max(COLS - 2, 1));
-    if (line.size() > room) line = "<" + line.substr(line.size() - room + 1);
-    drawStatusLine(line, static_cast<int>(line.size()));
-    int key = getch();
+    int column = 0;
+    std::string shown = visibleLine(line, COLS - 1 - static_cast<int>(prefix.size()), column);
+    drawStatusLine(prefix + shown, static_cast<int>(prefix.size()) + column);
+    int key = readKey();
     if (key == '\n' || key == '\r' || key == KEY_ENTER) {
-      answer = text;
+      answer = expandHome(line.text);
       break;
     }
-    if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC) break;
-    if ((key == KEY_BACKSPACE || key == 127 || key == 8) && !text.empty()) text.pop_back();
-    if (key >= 32 && key < 127) text += static_cast<char>(key);
+    if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC || key == kKeyInputEnded) break;
+    if (key == '\t')
+      replaceLine(line, completePath(line.text));
+    else if (startsNewPath(line, key))
+      replaceLine(line, std::string(1, static_cast<char>(key)));
+    else
+      editLine(line, key);
   }
-  curs_set(0);
   move(kStatusRow, 0);
   clrtoeol();
   return answer;

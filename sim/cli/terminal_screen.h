@@ -25,7 +25,19 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 };
 
+// The next key; kKeyInputEnded once the terminal's input has ended (a closed
+// or /dev/null standard input), and for every read after that.
+constexpr int kKeyInputEnded = -2;
+int readKey();
+bool inputHasEnded();
+
+// The terminal's cursor is shown at this place by the next showScreen, and
+// hidden when nothing placed it.
+void placeCursor(int line, int column);
+void showScreen();
+
 bool screenIsLargeEnough();
+// Fits any size: the full notice, or "80x40 needed" cut to the width.
 void drawTooSmallNotice();
 
 // Colour pairs: one per glyph scheme of the canvas (0 offsets, 1 values,
@@ -33,9 +45,12 @@ void drawTooSmallNotice();
 void matchSchemeColours(const sim::Panel& panel);
 int schemeAttribute(int scheme);
 
-// The bottom line: a message that waits for a key, and a line of text to edit.
+// The bottom line: a message that waits for a key, a notice that stays while
+// the module works, and a path to edit, with Tab completing file names and a
+// typed / or ~ after a folder starting a new path.
 constexpr int kStatusRow = kScreenRows - 2;
 void showMessageLine(const std::string& text);
-std::optional<std::string> promptLine(const std::string& title, const std::string& start);
+void showWorkingLine(const std::string& text);
+std::optional<std::string> promptPath(const std::string& title, const std::string& folder);
 
 }  // namespace cli

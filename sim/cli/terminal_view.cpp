@@ -5,23 +5,32 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "sim/cli/commands.h"
 #include "sim/cli/host_keys.h"
+#include "sim/cli/read_progress.h"
+#include "sim/cli/terminal_capabilities.h"
 #include "sim/cli/terminal_panel.h"
 #include "sim/cli/terminal_screen.h"
 
 namespace cli {
 
-constexpr int kSliderColumn = 78;
+// A column apart from the canvas, so that a '|' in the last printable
+// column is not taken for the scroll bar.
+constexpr int kSliderColumn = sim::kCanvasCells + 1;
 constexpr int kCellPixels = 6;
 
 struct TerminalViewer {
   Viewer* viewer;
   PanelScreen screen;
   std::vector<std::vector<sim::Control*>> rowsAbove, rowsBelow;
+  bool fileOpen = false;                                // as the module's calls show it
+  std::optional<ReadProgress> progress = std::nullopt;  // while the module searches or prints
 };
 
 static int hostCodeOf(int key) {
@@ -85,6 +94,22 @@ static int drawRows(const TerminalViewer& terminal,
   return line;
 }
 
+// The keys that work now: while no file is open the module takes no key, so
+// only the panel's own controls can bring one in.
+static const std::array<const char*, 2>& hintLines(const TerminalViewer& terminal) {
+  static const std::array<const char*, 2> kFocused = {
+      "Esc back to the panel  Tab/Shift-Tab next  Left/Right/Space change  Enter fire",
+      "In a text: Left/Right Home/End  Backspace/Delete  Ctrl-U Ctrl-W   Ctrl-Q quit"};
+  static const std::array<const char*, 2> kNoFile = {
+      "No file open: Tab to New, or to the file-name field, type a path and press Enter",
+      "The viewer's keys work once a file is open.  Esc or Ctrl-Q quit"};
+  static const std::array<const char*, 2> kViewing = {
+      "Tab focus a control  b w l f d type  u unsigned  i m order  , . row  s search",
+      "p print  n new  j jump  * + - jump mode  t h c search mode  Esc or Ctrl-Q quit"};
+  if (focusedControl(terminal.screen)) return kFocused;
+  return terminal.fileOpen ? kViewing : kNoFile;
+}
+
 static void drawViewer(const TerminalViewer& terminal) {
   erase();
   if (!screenIsLargeEnough()) {
@@ -96,19 +121,21 @@ static void drawViewer(const TerminalViewer& terminal) {
   drawScrollSlider(terminal, canvasLine);
   int line = drawRows(terminal, terminal.rowsBelow, canvasLine + sim::kCanvasRows);
   attron(A_DIM);
-  mvaddstr(line + 1, 0,
-           focusedControl(terminal.screen)
-               ? "Esc back to the panel  Tab/Shift-Tab next  Left/Right/Space change  Enter fire"
-               : "Tab focus a control  b w l f d type  u  i m order  , . row  s search  p print");
-  mvaddstr(line + 2, 0, "n new  j jump  * + - jump mode  t h c search mode  Esc or Ctrl-Q quit");
+  mvaddstr(line + 1, 0, hintLines(terminal)[0]);
+  mvaddstr(line + 2, 0, hintLines(terminal)[1]);
   attroff(A_DIM);
-  refresh();
+  showScreen();
 }
 
 static void drawDialog(const PanelScreen& form) {
   auto rows = controlRows(*form.panel, 0, INT_MAX);
   const int width = 64, left = (kScreenColumns - width) / 2, top = 6;
   const int height = static_cast<int>(rows.size()) + 5;
+  // Whole blank lines: pieces of the canvas's rows beside the frame would read as its text.
+  for (int line = top - 1; line <= top + height; ++line) {
+    move(line, 0);
+    clrtoeol();
+  }
   for (int line = top; line < top + height; ++line) {
     bool edge = line == top || line == top + height - 1;
     mvaddstr(
@@ -123,20 +150,33 @@ static void drawDialog(const PanelScreen& form) {
   mvaddstr(top + height - 2, left + 2,
            "Enter OK   Esc Cancel   Tab next   Left/Right/Space change");
   attroff(A_DIM);
-  refresh();
+  showScreen();
+}
+
+// What the module works on: the file the field names, of the size shown.
+static void showProgress(TerminalViewer& terminal, const std::string& notice) {
+  const Viewer& viewer = *terminal.viewer;
+  terminal.progress.emplace(notice, viewer.fileNameField->text,
+                            std::strtoll(viewer.sizeInfo->text.c_str(), nullptr, 10));
 }
 
 // A panel the module opens over the viewer (the print dialog) as a form.
-static int runDialogForm(const TerminalViewer& terminal, sim::Panel& dialog) {
+static int runDialogForm(TerminalViewer& terminal, sim::Panel& dialog) {
   PanelScreen form = panelScreen(dialog, 0);
   form.textIsLive = true;
   moveFocus(form, 1);
   for (;;) {
     drawViewer(terminal);
     if (screenIsLargeEnough()) drawDialog(form);
-    int key = getch();
-    if (key == '\n' || key == '\r' || key == KEY_ENTER) return 1;
-    if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC) return 0;
+    int key = readKey();
+    if (key == '\n' || key == '\r' || key == KEY_ENTER) {
+      // The module works on after the dialog closes; until it returns, say what it does.
+      showProgress(terminal,
+                   dialog.title.find("Print") != std::string::npos ? "Printing..." : "Working...");
+      return 1;
+    }
+    if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC || key == kKeyInputEnded)
+      return 0;
     if (key == '\t' || key == KEY_DOWN) {
       moveFocus(form, 1);
     } else if (key == KEY_BTAB || key == KEY_UP) {
@@ -151,13 +191,29 @@ static std::string folderToStartIn(const std::string& folder) {
   return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+// The module reads the file-name field to open a file, and has the canvas
+// redrawn once it has opened one; a name that fails leaves no file open.
+static void noteOpenAttempts(TerminalViewer& terminal) {
+  const Viewer& viewer = *terminal.viewer;
+  bool attempted = false, opened = false;
+  for (const sim::HostCall& call : sim::currentHost().calls) {
+    if (call.panel != viewer.panel->index) continue;
+    attempted |= call.function == "control.get" && call.control == viewer.fileNameField->index &&
+                 !call.text.empty();
+    opened |= call.function == "control.draw" && call.control == viewer.dumpCanvas->index;
+  }
+  if (attempted) terminal.fileOpen = opened;
+}
+
 static void runWithDialogs(TerminalViewer& terminal, const std::function<void()>& action) {
   sim::Host& host = sim::currentHost();
   host.drivers.clear();
   sim::queueDriver(host,
                    [&terminal](sim::Panel& dialog) { return runDialogForm(terminal, dialog); });
   action();
+  terminal.progress.reset();
   host.drivers.clear();
+  noteOpenAttempts(terminal);
   forgetCalls();
 }
 
@@ -165,14 +221,17 @@ static void runWithDialogs(TerminalViewer& terminal, const std::function<void()>
 // no user behind it: when the module asked for a file and met a cancelled
 // requester (which changes nothing), the user is asked for the path in the
 // requester's folder and the same action runs again with that answer.
-static void perform(TerminalViewer& terminal, const std::function<void()>& action) {
+// `notice` is shown while the module works, for actions that can take long.
+static void perform(TerminalViewer& terminal, const std::function<void()>& action,
+                    const char* notice = nullptr) {
   sim::Host& host = sim::currentHost();
   size_t requests = host.fileRequests.size();
+  if (notice && terminal.fileOpen) showProgress(terminal, notice);
   runWithDialogs(terminal, action);
   if (host.fileRequests.size() > requests) {
     const sim::FileRequest request = host.fileRequests.back();
     drawViewer(terminal);
-    std::optional<std::string> path = promptLine(request.title, folderToStartIn(request.path));
+    std::optional<std::string> path = promptPath(request.title, folderToStartIn(request.path));
     if (path && !path->empty()) {
       sim::queueFileAnswer(host, 1, *path);
       runWithDialogs(terminal, action);
@@ -185,6 +244,19 @@ static void perform(TerminalViewer& terminal, const std::function<void()>& actio
   }
 }
 
+static bool isEnter(int key) { return key == '\n' || key == '\r' || key == KEY_ENTER; }
+
+// What a key will have the module do that can take long enough to need saying.
+static const char* noticeForKey(const TerminalViewer& terminal, int key) {
+  const sim::Control* focused = focusedControl(terminal.screen);
+  const Viewer& viewer = *terminal.viewer;
+  bool searches = focused ? (focused == viewer.searchField && isEnter(key)) ||
+                                (focused == viewer.searchButton && (isEnter(key) || key == ' '))
+                          : key == 's';
+  return searches ? "Searching..." : nullptr;
+}
+
+// Runs the viewer until the user quits (0) or the terminal's input ends (1).
 static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& file) {
   TerminalSession session;
   matchSchemeColours(*viewer.panel);
@@ -199,23 +271,26 @@ static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& f
   PanelScreen& screen = terminal.screen;
   for (;;) {
     drawViewer(terminal);
-    int key = getch();
+    int key = readKey();
+    if (key == kKeyInputEnded) return 1;
     if (key == kKeyCtrlQ || key == kKeyCtrlC) return 0;
     if (key == KEY_RESIZE || !screenIsLargeEnough()) {
       if (key == kKeyEscape) return 0;
       continue;
     }
+    const char* notice = noticeForKey(terminal, key);
     if (key == '\t' || key == KEY_BTAB) {
       moveFocus(screen, key == '\t' ? 1 : -1);
     } else if (focusedControl(screen)) {
       if (key == kKeyEscape)
         dropFocus(screen);
       else if (auto change = focusedKeyAction(screen, key))
-        perform(terminal, change);
+        perform(terminal, change, notice);
     } else if (key == kKeyEscape) {
       return 0;
     } else if (int code = hostCodeOf(key)) {
-      perform(terminal, [&viewer, code] { sim::pressKey(*viewer.panel, code); });
+      perform(
+          terminal, [&viewer, code] { sim::pressKey(*viewer.panel, code); }, notice);
     }
   }
 }
@@ -224,7 +299,16 @@ int runView(const Arguments& arguments) {
   std::optional<std::string> file;
   if (!arguments.positionals.empty()) file = viewedFileFrom(arguments, 1);
   std::string modulePath = modulePathFrom(arguments);
-  return runViewer(modulePath, [&file](Viewer& viewer) { return runTerminalViewer(viewer, file); });
+  std::string shortcoming = terminalShortcoming();
+  if (!shortcoming.empty()) {
+    std::fprintf(stderr, "%s\n", shortcoming.c_str());
+    return 1;
+  }
+  int status =
+      runViewer(modulePath, [&file](Viewer& viewer) { return runTerminalViewer(viewer, file); });
+  if (inputHasEnded())
+    std::fprintf(stderr, "hexlume view: the terminal's input ended, so the viewer closed\n");
+  return status;
 }
 
 }  // namespace cli

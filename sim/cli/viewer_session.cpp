@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "sim/cli/printable_text.h"
+
 namespace cli {
 
 const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
@@ -85,7 +87,8 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
   relayedMessages = 0;
   sim::Module module = sim::loadModule(modulePath, false);
   if (!module.descriptor) {
-    std::fprintf(stderr, "hexlume: cannot load the module: %s\n", module.error.c_str());
+    std::fprintf(stderr, "hexlume: cannot load the module: %s\n",
+                 printableText(module.error).c_str());
     return 1;
   }
   int status = 1;
@@ -96,11 +99,12 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
     if (isComplete(viewer))
       status = work(viewer);
     else
-      std::fprintf(stderr, "hexlume: %s does not show the Hexlume viewer\n", modulePath.c_str());
+      std::fprintf(stderr, "hexlume: %s does not show the Hexlume viewer\n",
+                   printableText(modulePath).c_str());
     return 0;
   });
   if (sim::activate(host, module, "LayoutGeneric", "Hexlume") < 0)
-    std::fprintf(stderr, "hexlume: %s has no Hexlume server\n", modulePath.c_str());
+    std::fprintf(stderr, "hexlume: %s has no Hexlume server\n", printableText(modulePath).c_str());
   relayMessages();
   return panelShown ? status : 1;
 }
@@ -116,7 +120,7 @@ std::vector<sim::Message> takeNewMessages() {
 std::string messageLine(const sim::Message& message) {
   std::string line = "hexlume: " + message.text;
   if (!message.secondLine.empty()) line += " " + message.secondLine;
-  return line;
+  return printableText(line);
 }
 
 bool relayMessages() {

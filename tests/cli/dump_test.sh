@@ -21,6 +21,7 @@ five bytes a row leave a short last row|--columns 5|5 byte 0 intel 0 all 7
 signed words in Motorola order|--type word --order motorola --columns 7|7 word 0 motorola 0 all 7
 unsigned longs in Intel order|--type long --unsigned --columns 16|16 long 1 intel 0 all 7
 the page at an offset, values only|--at 990 --range page --fields buf|16 byte 0 intel 990 512 2
+an offset alone prints its page|--at 0x10 --columns 8|8 byte 0 intel 16 256 7
 offsets and text only|--fields pos,text --columns 3|3 byte 0 intel 0 all 5
 no fields give empty lines|--fields= --columns 16 --range page|16 byte 0 intel 0 512 0
 CASES
@@ -52,6 +53,13 @@ expect_equal "printing into the viewed file through standard output fails" "$?" 
 cmp -s "$data" "$copy" || fail "the viewed file was changed by a refused print"
 grep -q '^hexlume: Can.t print into the file being viewed' "$scratch/err" ||
   fail "the refusal is shown as the viewer's message: $(cat "$scratch/err")"
+
+# A reader that stops early (head) ends the dump quietly, as it would any tool.
+head -c 3000000 /dev/zero >"$scratch/zeros.bin"
+"$hexlume" dump "$scratch/zeros.bin" 2>"$scratch/err" | head -1 >/dev/null
+expect_equal "a closed standard output stops the dump with the closed pipe's status" \
+  "${PIPESTATUS[0]}" 141
+expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
 
 "$hexlume" dump "$data" -o "$scratch/no/such/folder/out.txt" 2>"$scratch/err"
 expect_equal "an output that cannot be written fails" "$?" 1

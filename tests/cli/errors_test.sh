@@ -17,6 +17,7 @@ while IFS='|' read -r name arguments says; do
     fail "$name: error line '$(head -1 "$scratch/err")' does not say '$says'"
   grep -q "^usage: hexlume\|^usage:$" "$scratch/err" || fail "$name: no usage on stderr"
   [ -s "$scratch/out" ] && fail "$name: wrote to stdout"
+  grep -q $'\e' "$scratch/err" && fail "$name: a raw escape byte reached stderr"
 done <<CASES
 no command||no command given
 an unknown command|frobnicate|unknown command 'frobnicate'
@@ -37,10 +38,18 @@ a pattern longer than the search field|find $file $long_pattern|PATTERN is longe
 an unknown search mode|find $file --mode regex x|--mode must be one of text|hex|current
 a shot with nothing to write|shot $file|give -o PANEL.png, --text or both
 an unknown key name|shot $file --text --keys 'w PageDown'|unknown key 'PageDown'
-a jump that is not decimal|shot $file --text --jump 0x10|--jump must be decimal
+a jump that does not parse|shot $file --text --jump 0x1g|--jump is not a number: '0x1g'
+a page offset with the whole file|dump $file --at 16 --range file|--at gives the page to print
+a name with control bytes, escaped|dump $scratch/$'f\e[2J'|cannot find $scratch/f\\\\x1B\[2J
 a module file that does not exist|view $file --plugin $scratch/none.so|cannot find $scratch/none.so
 a flag given a value|find $file --all=yes x|--all takes no value
 CASES
+
+# The viewer's own message names the file as it was given, control bytes escaped.
+mkdir "$scratch/"$'folder\e[2J'
+"$hexlume" dump "$scratch/"$'folder\e[2J' 2>"$scratch/err"
+expect_equal "a message naming a file with control bytes" "$(cat "$scratch/err")" \
+  "hexlume: Couldn't open $scratch/folder\x1B[2J"
 
 for command in view shot dump find; do
   help=$("$hexlume" "$command" --help)

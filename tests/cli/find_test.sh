@@ -34,8 +34,34 @@ expect_equal "nothing found prints no offset" "$(cat "$scratch/out")" ""
 expect_equal "nothing found relays the viewer's message" "$(cat "$scratch/err")" \
   "hexlume: Search string not found."
 
-"$hexlume" find "$data" --all NEEDLE >/dev/null 2>&1
+"$hexlume" find "$data" --all NEEDLE >/dev/null 2>"$scratch/err"
 expect_equal "something found exits 0" "$?" 0
+expect_equal "the end of the hits is no error" "$(cat "$scratch/err")" ""
+
+# Hex digits without a pair are not searched, and the command says so.
+# name | pattern | what the warning says, empty for none
+while IFS='|' read -r name pattern says; do
+  "$hexlume" find "$data" --mode hex "$pattern" >/dev/null 2>"$scratch/err"
+  warning=$(grep "warning" "$scratch/err")
+  if [ -z "$says" ]; then
+    expect_equal "$name: no warning" "$warning" ""
+  else
+    grep -q "^hexlume find: warning: .*$says" <<<"$warning" ||
+      fail "$name: the warning '$warning' does not say '$says'"
+  fi
+done <<'CASES'
+whole bytes|4E45 44|
+a last digit alone|4E454|1 hex digit without a pair in '4E454' is not searched
+0x read as digits, the last alone|0x41|1 hex digit without a pair in '0x41' is not searched
+a digit cut off by a literal|4/E|1 hex digit without a pair in '4/E' is not searched
+a literal after whole bytes|4E/E|
+one digit and no byte|4|'4' holds no complete byte, so nothing is searched
+no digit at all|xyz|'xyz' holds no complete byte
+CASES
+
+# A reader that stops early ends the command quietly.
+"$hexlume" find "$data" --all --mode hex 61 2>"$scratch/err" | head -1 >/dev/null
+expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
 
 expect_equal "a hit in a file past 4 GiB" \
   "$(truncate -s 5000000000 "$scratch/big.bin" && printf XYZ | dd of="$scratch/big.bin" bs=1 seek=4999999990 conv=notrunc status=none &&

@@ -30,6 +30,7 @@ while IFS='|' read -r name options expectation; do
 done <<'CASES'
 the first page as bytes|--keys ""|byte intel 0 0 0
 a jump and words in Motorola order|--jump 101 --keys "w m"|word motorola 101 1 33
+a jump given in hexadecimal|--jump 0x65 --keys "w m"|word motorola 101 1 33
 page down by name|--keys "PgDn"|byte intel 512 0 170
 page down by the host code|--keys "0x1043"|byte intel 512 0 170
 the last page, then one row up|--keys "End Up"|byte intel 2472 0 824

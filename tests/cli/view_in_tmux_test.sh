@@ -2,31 +2,13 @@
 # hexlume view in a real terminal (tmux, 80x40): open a file, page down, switch
 # to Word and Motorola, search, print through the dialog, quit. Every step
 # waits for the screen to show its result, within a bound.
-source "$(dirname "$0")/lib.sh"
-command -v tmux >/dev/null || { echo "tmux is missing" >&2; exit 1; }
-
-socket="hexlume-view-test-$$"
-term() { tmux -L "$socket" "$@"; }
-trap 'term kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/tmux.sh"
 
 # 2000 bytes of letters with "NE" at 1500.
 data="$scratch/data.bin"
 awk 'BEGIN { for (i = 0; i < 2000; i++) printf "%c", 97 + i % 7 }' >"$data"
 printf NE | dd of="$data" bs=1 seek=1500 conv=notrunc status=none
 out="$scratch/page.txt"
-
-screen() { term capture-pane -p -t view; }
-
-# wait_for NAME PATTERN: polls the screen for up to 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qE -- "$2" && return 0
-    sleep 0.1
-  done
-  fail "$1: the screen never showed /$2/"
-  screen >&2
-  exit 1
-}
 
 term new-session -d -s view -x 80 -y 40 "TERM=screen '$hexlume' view '$data'; sleep 30"
 wait_for "the file opens at offset 0" "^ +0   61 62 63 64 65 66 67 61"

@@ -140,6 +140,43 @@ TEST_F(HostTest, TextValuesHonourTheBufferLengthBothWays) {
   EXPECT_EQ(buffer[0], '#');
 }
 
+TEST_F(HostTest, AFieldTakesNoMoreThanTheBufferTheModuleReadsItWith) {
+  LWPanel* panel = panels.create("p", nullptr);
+  LWControl* field = addEdit(panel, 10, "");
+  sim::Control& control = *host.panels[0]->controls[0];
+  sim::setText(control, "abcdefghijk");
+  EXPECT_EQ(control.text, "abcdefghijk");  // no buffer known yet
+
+  char buffer[8];
+  LWValue value{};
+  value.asString = {kValueString, buffer, sizeof buffer};
+  field->get(field, kAttrValue, &value);
+  sim::setText(control, "abcdefghijk");
+  EXPECT_EQ(control.text, "abcdefg");  // the buffer's length less its terminator
+  field->get(field, kAttrValue, &value);
+  EXPECT_STREQ(buffer, "abcdefg");
+}
+
+// The label of a check box sits beside its box, drawn once: the box's column
+// looks the same whatever the label says.
+TEST_F(HostTest, ACheckBoxDrawsItsLabelOnlyBesideItsBox) {
+  LWPanel* panel = panels.create("p", nullptr);
+  LWPanControlDesc desc{};
+  desc.kind = kDescBool;
+  panels.addControl(panel, "BoolControl", &desc, "Unsigned");
+  panels.addControl(panel, "BoolControl", &desc, "");
+  sim::Panel& shown = *host.panels[0];
+  sim::paintPanel(shown);
+  const sim::Control& labelled = *shown.controls[0];
+  const sim::Control& bare = *shown.controls[1];
+  constexpr int kBoxColumns = 16;
+  for (int row = 0; row < labelled.height; ++row)
+    for (int column = 0; column < kBoxColumns; ++column)
+      ASSERT_EQ(sim::pixelAt(shown.framebuffer, labelled.x + column, labelled.y + row),
+                sim::pixelAt(shown.framebuffer, bare.x + column, bare.y + row))
+          << "at column " << column << ", row " << row;
+}
+
 TEST_F(HostTest, BlitCopiesRealPixelsClippedToSourceAndPanel) {
   LWPanel* panel = panels.create("p", nullptr);
   addCanvas(panel, 40, 30);
