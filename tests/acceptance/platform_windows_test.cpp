@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "tests/acceptance/viewer_actions.h"
 
 namespace {
@@ -22,6 +26,12 @@ std::vector<std::string> splitLines(const std::string& text) {
     start = end + kLineEnd.size();
   }
   return lines;
+}
+
+// The first row's printable characters, without the blanks after them.
+std::string firstRowText(sim::Panel& panel) {
+  std::string row = shownPage(panel).printable.text[0];
+  return row.erase(row.find_last_not_of(' ') + 1);
 }
 
 class PlatformTest : public ViewerTest {
@@ -81,16 +91,20 @@ TEST_F(PlatformTest, OffsetsPastFourGibibytesAreShownAndPrintedWhole) {
   EXPECT_EQ(lines[4].substr(0, 13), "   4294967344");
 }
 
-TEST_F(PlatformTest, DatesInSummerAndPastTwentyThirtyEightShowTheLocalTime) {
+TEST_F(PlatformTest, DatesFrom1901To2446ShowTheLocalTime) {
   struct Case {
     int year, month, day, hour, minute, second;
     const char* shown;
   };
   const Case cases[] = {
+      {1901, 12, 14, 3, 4, 5, "14 Dec 01 03:04:05"},
+      {1960, 6, 15, 12, 0, 0, "15 Jun 60 12:00:00"},
+      {1969, 12, 31, 23, 59, 59, "31 Dec 69 23:59:59"},
       {2007, 3, 5, 14, 22, 1, "05 Mar 07 14:22:01"},
       {2021, 7, 15, 23, 59, 58, "15 Jul 21 23:59:58"},
       {2040, 1, 2, 0, 0, 1, "02 Jan 40 00:00:01"},
       {2099, 8, 31, 12, 30, 0, "31 Aug 99 12:30:00"},
+      {2446, 5, 10, 22, 38, 55, "10 May 46 22:38:55"},
   };
   std::string path = writeTestFile("platform_dated.bin", "dated");
   for (const Case& c : cases) {
@@ -103,7 +117,73 @@ TEST_F(PlatformTest, DatesInSummerAndPastTwentyThirtyEightShowTheLocalTime) {
   }
 }
 
+// A name is read as UTF-8 when it is valid UTF-8 beyond ASCII, so names in any
+// language open, and "café" in UTF-8 never opens the file that the same bytes
+// would name in the ANSI code page ("cafÃ©").
+TEST_F(PlatformTest, NamesInAnyLanguageOpenTheFileOfThatName) {
+  struct Case {
+    const char* what;
+    const char* given;  // the bytes the viewer is handed
+    const char* wanted;
+    const char* other;  // another file beside it, or null
+  } const cases[] = {
+      {"cyrillic", "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.lws",
+       "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.lws", nullptr},
+      {"emoji", "\xF0\x9F\x8E\xA8 scene.lwo", "\xF0\x9F\x8E\xA8 scene.lwo", nullptr},
+      {"trap", "caf\xC3\xA9.bin", "caf\xC3\xA9.bin", "caf\xC3\x83\xC2\xA9.bin"},
+      {"trap-other", "caf\xC3\x83\xC2\xA9.bin", "caf\xC3\x83\xC2\xA9.bin", "caf\xC3\xA9.bin"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = testFolder(c.what);
+    std::ofstream(folder / std::filesystem::u8path(c.wanted), std::ios::binary) << c.what;
+    if (c.other) std::ofstream(folder / std::filesystem::u8path(c.other), std::ios::binary) << "x";
+    runViewer([&](sim::Panel& panel) {
+      openInViewer(panel, folder.string() + "/" + c.given);
+      EXPECT_EQ(textOf(panel, kSizeInfo), std::to_string(std::string(c.what).size())) << c.what;
+      EXPECT_EQ(firstRowText(panel), c.what);
+      return 0;
+    });
+    EXPECT_TRUE(host.messages.empty()) << c.what << ": " << host.messages.at(0).text;
+  }
+}
+
+// Another program saves over the viewed file by replacing it, or deletes it.
+TEST_F(PlatformTest, ViewedFileCanBeReplacedAndDeletedWhileViewed) {
+  const std::filesystem::path folder = testFolder("saved");
+  const std::filesystem::path viewed = folder / "scene.lws";
+  const std::filesystem::path saved = folder / "scene.lws.new";
+  std::ofstream(viewed, std::ios::binary) << "old scene";
+  std::ofstream(saved, std::ios::binary) << "new scene";
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, viewed.string());
+    std::error_code replaced;
+    std::filesystem::rename(saved, viewed, replaced);
+    EXPECT_FALSE(replaced) << replaced.message();
+    EXPECT_EQ(readBytes(viewed), "new scene");
+    EXPECT_EQ(firstRowText(panel), "old scene");
+    openInViewer(panel, viewed.string());
+    std::error_code deleted;
+    std::filesystem::remove(viewed, deleted);
+    EXPECT_FALSE(deleted) << deleted.message();
+    EXPECT_FALSE(std::filesystem::exists(viewed));
+    return 0;
+  });
+}
+
 #if defined(_WIN32)
+// A name in the Western ANSI code page is not valid UTF-8 and reads as ANSI.
+TEST_F(PlatformTest, AccentedNameInTheAnsiCodePageOpens) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page here is not Western (1252)";
+  const std::filesystem::path folder = testFolder("ansi");
+  std::ofstream(folder / L"caf\u00E9.bin", std::ios::binary) << "ansi";
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, folder.string() + "\\caf\xE9.bin");
+    EXPECT_EQ(firstRowText(panel), "ansi");
+    return 0;
+  });
+  EXPECT_TRUE(host.messages.empty());
+}
+
 // Reading the console would wait for a keyboard the host's user never sees,
 // as a FIFO with no writer would on Linux.
 TEST_F(PlatformTest, WindowsDeviceNamesAreRefusedWithoutWaiting) {
