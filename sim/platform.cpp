@@ -36,12 +36,12 @@ void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
 
-// Windows refuses to rename a file that a C stream holds open.
+// An open that shares nothing is refused while anyone holds the file open,
+// whatever sharing they granted.
 bool isFileOpenInProcess(const std::string& path) {
-  std::string probe = path + ".open-probe";
-  if (std::rename(path.c_str(), probe.c_str()) != 0) return true;
-  std::rename(probe.c_str(), path.c_str());
-  return false;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  return file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 static size_t pageSize() {

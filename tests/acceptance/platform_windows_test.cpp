@@ -3,6 +3,7 @@
 // through another C runtime, and some names open devices instead of files.
 // The tests hold on every platform; the device names exist only on Windows.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,27 +148,43 @@ TEST_F(PlatformTest, NamesInAnyLanguageOpenTheFileOfThatName) {
   }
 }
 
-// Another program saves over the viewed file by replacing it, or deletes it.
+// A save that writes the new file beside the old one, moves the old one
+// away as a backup and moves the new one into its place. (Windows can also
+// replace in one move when every holder of the old file shares its deletion;
+// Wine refuses to replace any open file, so that move cannot be shown here.)
+bool saveByReplacing(const std::filesystem::path& saved, const std::filesystem::path& target,
+                     const std::filesystem::path& backup) {
+#if defined(_WIN32)
+  return MoveFileExW(target.wstring().c_str(), backup.wstring().c_str(), 0) &&
+         MoveFileExW(saved.wstring().c_str(), target.wstring().c_str(), 0);
+#else
+  return std::rename(target.c_str(), backup.c_str()) == 0 &&
+         std::rename(saved.c_str(), target.c_str()) == 0;
+#endif
+}
+
+// Another program saves over the viewed file, then deletes it.
 TEST_F(PlatformTest, ViewedFileCanBeReplacedAndDeletedWhileViewed) {
   const std::filesystem::path folder = testFolder("saved");
   const std::filesystem::path viewed = folder / "scene.lws";
   const std::filesystem::path saved = folder / "scene.lws.new";
+  const std::filesystem::path backup = folder / "scene.lws.bak";
   std::ofstream(viewed, std::ios::binary) << "old scene";
   std::ofstream(saved, std::ios::binary) << "new scene";
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, viewed.string());
-    std::error_code replaced;
-    std::filesystem::rename(saved, viewed, replaced);
-    EXPECT_FALSE(replaced) << replaced.message();
+    EXPECT_TRUE(saveByReplacing(saved, viewed, backup));
     EXPECT_EQ(readBytes(viewed), "new scene");
     EXPECT_EQ(firstRowText(panel), "old scene");
     openInViewer(panel, viewed.string());
+    EXPECT_EQ(firstRowText(panel), "new scene");
     std::error_code deleted;
-    std::filesystem::remove(viewed, deleted);
-    EXPECT_FALSE(deleted) << deleted.message();
-    EXPECT_FALSE(std::filesystem::exists(viewed));
+    EXPECT_TRUE(std::filesystem::remove(viewed, deleted)) << deleted.message();
     return 0;
   });
+  // Windows may keep a deleted name until its last handle is closed.
+  EXPECT_FALSE(std::filesystem::exists(viewed));
+  EXPECT_EQ(readBytes(backup), "old scene");
 }
 
 #if defined(_WIN32)
