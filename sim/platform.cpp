@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include <cstdio>
+#include <filesystem>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
@@ -22,8 +22,9 @@ namespace sim {
 
 #ifdef _WIN32
 
+// Paths are UTF-8 on this side of the host, as the command hands them over.
 void* openLibrary(const std::string& path, std::string& error) {
-  HMODULE library = LoadLibraryA(path.c_str());
+  HMODULE library = LoadLibraryW(std::filesystem::u8path(path).wstring().c_str());
   if (!library) error = "LoadLibrary failed with error " + std::to_string(GetLastError());
   return reinterpret_cast<void*>(library);
 }
@@ -35,6 +36,13 @@ void* findLibrarySymbol(void* library, const char* name) {
 void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
+
+std::string executablePath() {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return std::string();
+  return std::filesystem::path(path).u8string();
+}
 
 // An open that shares nothing is refused while anyone holds the file open,
 // whatever sharing they granted.
@@ -73,6 +81,12 @@ void* findLibrarySymbol(void* library, const char* name) { return dlsym(library,
 void closeLibrary(void* library) { dlclose(library); }
 
 int processId() { return static_cast<int>(getpid()); }
+
+std::string executablePath() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
 
 bool isFileOpenInProcess(const std::string& path) {
   char wanted[PATH_MAX];

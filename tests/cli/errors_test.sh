@@ -10,12 +10,13 @@ long_pattern=$(printf 'p%.0s' {1..64})
 # name | arguments (word-split by eval) | what the error line says
 while IFS='|' read -r name arguments says; do
   eval "words=($arguments)"
+  [ "$platform" = windows ] && [ "${words[0]:-}" = view ] && continue  # no view there
   timeout 20 "$hexlume" "${words[@]}" >"$scratch/out" 2>"$scratch/err"
   status=$?
   expect_equal "$name: exit status" "$status" 2
   head -1 "$scratch/err" | grep -q "^hexlume.*$says" ||
     fail "$name: error line '$(head -1 "$scratch/err")' does not say '$says'"
-  grep -q "^usage: hexlume\|^usage:$" "$scratch/err" || fail "$name: no usage on stderr"
+  tr -d '\r' <"$scratch/err" | grep -q "^usage: hexlume\|^usage:$" || fail "$name: no usage on stderr"
   [ -s "$scratch/out" ] && fail "$name: wrote to stdout"
 done <<CASES
 no command||no command given
@@ -48,5 +49,12 @@ for command in view shot dump find; do
   grep -q "^usage: hexlume $command" <<<"$help" || fail "$command --help shows no usage"
 done
 "$hexlume" --help | grep -q "hexlume COMMAND --help" || fail "hexlume --help lists no commands"
+
+if [ "$platform" = windows ]; then
+  "$hexlume" view "$file" 2>"$scratch/err"
+  expect_equal "view where there is no terminal viewer: exit status" "$?" 2
+  grep -q "^hexlume view: this build has no terminal viewer" "$scratch/err" ||
+    fail "view says why it does not run: $(cat "$scratch/err")"
+fi
 
 finish
