@@ -119,32 +119,46 @@ TEST_F(PlatformTest, DatesFrom1901To2446ShowTheLocalTime) {
 }
 
 // A name is read as UTF-8 when it is valid UTF-8 beyond ASCII, so names in any
-// language open, and "café" in UTF-8 never opens the file that the same bytes
-// would name in the ANSI code page ("cafÃ©").
-TEST_F(PlatformTest, NamesInAnyLanguageOpenTheFileOfThatName) {
+// language are viewed and printed to, and "café" in UTF-8 never means the file
+// that the same bytes would name in the ANSI code page ("cafÃ©").
+TEST_F(PlatformTest, NamesInAnyLanguageAreViewedAndPrintedToUnderThatName) {
   struct Case {
     const char* what;
-    const char* given;  // the bytes the viewer is handed
-    const char* wanted;
-    const char* other;  // another file beside it, or null
+    const char* name;   // in UTF-8, as the viewer is handed it
+    const char* other;  // a file beside it that must stay untouched, or null
   } const cases[] = {
-      {"cyrillic", "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.lws",
-       "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.lws", nullptr},
-      {"emoji", "\xF0\x9F\x8E\xA8 scene.lwo", "\xF0\x9F\x8E\xA8 scene.lwo", nullptr},
-      {"trap", "caf\xC3\xA9.bin", "caf\xC3\xA9.bin", "caf\xC3\x83\xC2\xA9.bin"},
-      {"trap-other", "caf\xC3\x83\xC2\xA9.bin", "caf\xC3\x83\xC2\xA9.bin", "caf\xC3\xA9.bin"},
+      {"cyrillic", "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82", nullptr},
+      {"emoji", "\xF0\x9F\x8E\xA8 scene", nullptr},
+      {"trap", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},
+      {"trap-other", "caf\xC3\x83\xC2\xA9", "caf\xC3\xA9"},
   };
   for (const Case& c : cases) {
     const std::filesystem::path folder = testFolder(c.what);
-    std::ofstream(folder / std::filesystem::u8path(c.wanted), std::ios::binary) << c.what;
-    if (c.other) std::ofstream(folder / std::filesystem::u8path(c.other), std::ios::binary) << "x";
+    const std::string name = std::string(c.name) + ".bin";
+    const std::string printed = std::string(c.name) + ".txt";
+    std::ofstream(folder / std::filesystem::u8path(name), std::ios::binary) << c.what;
+    for (const char* extension : {".bin", ".txt"}) {
+      if (c.other)
+        std::ofstream(folder / std::filesystem::u8path(c.other + std::string(extension))) << "x";
+    }
     runViewer([&](sim::Panel& panel) {
-      openInViewer(panel, folder.string() + "/" + c.given);
+      openInViewer(panel, folder.string() + "/" + name);
       EXPECT_EQ(textOf(panel, kSizeInfo), std::to_string(std::string(c.what).size())) << c.what;
       EXPECT_EQ(firstRowText(panel), c.what);
+      printTo(panel, folder.string() + "/" + printed, 1);
       return 0;
     });
     EXPECT_TRUE(host.messages.empty()) << c.what << ": " << host.messages.at(0).text;
+    EXPECT_EQ(readBytes(folder / std::filesystem::u8path(printed)).substr(0, 14), "Hexlume Output")
+        << c.what;
+    if (c.other) {
+      EXPECT_EQ(readBytes(folder / std::filesystem::u8path(c.other + std::string(".txt"))), "x");
+    }
+    // Nothing else appeared: the names on disk are the ones asked for.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              c.other ? 4 : 2)
+        << c.what;
   }
 }
 
@@ -189,16 +203,18 @@ TEST_F(PlatformTest, ViewedFileCanBeReplacedAndDeletedWhileViewed) {
 
 #if defined(_WIN32)
 // A name in the Western ANSI code page is not valid UTF-8 and reads as ANSI.
-TEST_F(PlatformTest, AccentedNameInTheAnsiCodePageOpens) {
+TEST_F(PlatformTest, AccentedNameInTheAnsiCodePageIsViewedAndPrintedTo) {
   if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page here is not Western (1252)";
   const std::filesystem::path folder = testFolder("ansi");
   std::ofstream(folder / L"caf\u00E9.bin", std::ios::binary) << "ansi";
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, folder.string() + "\\caf\xE9.bin");
     EXPECT_EQ(firstRowText(panel), "ansi");
+    printTo(panel, folder.string() + "\\caf\xE9.txt", 1);
     return 0;
   });
   EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(readBytes(folder / L"caf\u00E9.txt").substr(0, 14), "Hexlume Output");
 }
 
 // Reading the console would wait for a keyboard the host's user never sees,

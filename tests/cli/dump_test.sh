@@ -44,7 +44,8 @@ expect_text "an empty file gives the comment line alone" \
 # Names in any language reach the viewer whole, from the command line on.
 named="$scratch/Отчёт 🎨.bin"
 cp "$data" "$named"
-expect_text "a Cyrillic and emoji name is dumped" "$("$hexlume" dump "$named" --range page)" \
+"$hexlume" dump "$named" --range page -o "$scratch/вывод 🎨.txt"
+expect_text "a Cyrillic and emoji name is dumped into another" "$(cat "$scratch/вывод 🎨.txt")" \
   "$(printf 'Hexlume Output\n'; expected_dump "$data" 16 byte 0 intel 0 512 7)"
 
 # The viewer refuses to print into the file it views, however it is named.
