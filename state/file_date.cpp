@@ -10,9 +10,10 @@
 
 #if defined(_WIN32)
 
-// File times count 100-nanosecond ticks from 1601, the system's calendar
-// reaches to the year 30827, and the C runtime's conversions stop at 1970
-// and 3000 (some give the present instead), so the system's own are used.
+// File times count 100-nanosecond ticks from 1601 and the system's calendar
+// reaches to the year 30827. The C runtime's times stop at 1970 and 3000 (its
+// file status even gives the present for times outside them), so the time is
+// read and converted by the system's own calls.
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
 constexpr int64_t kLastFileTimeSecond = INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970;
