@@ -1,6 +1,7 @@
 #include "print/output_file.h"
 
 #include "state/control_values.h"
+#include "state/file_name.h"
 #include "state/viewer_state.h"
 
 #if defined(_WIN32)
@@ -30,7 +31,9 @@ static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, view
 // Reading is asked for too, so the last byte of an appended file is read
 // through this same handle.
 static HANDLE openOutputName(const char* name) {
-  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+  wchar_t wide[kNameLength];
+  if (!toWideName(name, wide, kNameLength)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(wide, GENERIC_READ | GENERIC_WRITE,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }

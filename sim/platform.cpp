@@ -7,7 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <filesystem>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
@@ -27,8 +27,9 @@ namespace sim {
 
 #ifdef _WIN32
 
+// Paths are UTF-8 on this side of the host, as the command hands them over.
 void* openLibrary(const std::string& path, std::string& error) {
-  HMODULE library = LoadLibraryA(path.c_str());
+  HMODULE library = LoadLibraryW(std::filesystem::u8path(path).wstring().c_str());
   if (!library) error = "LoadLibrary failed with error " + std::to_string(GetLastError());
   return reinterpret_cast<void*>(library);
 }
@@ -41,6 +42,13 @@ void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
 
+std::string executablePath() {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return std::string();
+  return std::filesystem::path(path).u8string();
+}
+
 static bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
@@ -48,8 +56,9 @@ static bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_I
 
 // The viewed file is only looked at: no access asked, every sharing allowed.
 static bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
-  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = CreateFileW(std::filesystem::u8path(path).wstring().c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool known = GetFileInformationByHandle(file, &identity) != 0;
   CloseHandle(file);
@@ -58,8 +67,9 @@ static bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& iden
 
 FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed) {
   isViewed = false;
-  HANDLE output = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE output =
+      CreateFileW(std::filesystem::u8path(path).wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (output == INVALID_HANDLE_VALUE) return nullptr;
   BY_HANDLE_FILE_INFORMATION mine, viewed;
   isViewed = GetFileInformationByHandle(output, &mine) && identityOf(viewedPath, viewed) &&
@@ -80,12 +90,12 @@ FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath
 // failed write is reported as any other.
 bool isStandardOutputClosed() { return false; }
 
-// Windows refuses to rename a file that a C stream holds open.
+// An open that shares nothing is refused while anyone holds the file open,
+// whatever sharing they granted.
 bool isFileOpenInProcess(const std::string& path) {
-  std::string probe = path + ".open-probe";
-  if (std::rename(path.c_str(), probe.c_str()) != 0) return true;
-  std::rename(probe.c_str(), path.c_str());
-  return false;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  return file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 static size_t pageSize() {
@@ -137,6 +147,12 @@ FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath
 bool isStandardOutputClosed() {
   pollfd output{STDOUT_FILENO, POLLOUT, 0};
   return poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
+}
+
+std::string executablePath() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
 bool isFileOpenInProcess(const std::string& path) {

@@ -13,6 +13,8 @@ void* openLibrary(const std::string& path, std::string& error);
 void* findLibrarySymbol(void* library, const char* name);
 void closeLibrary(void* library);
 int processId();
+// The running program's own file, as UTF-8.
+std::string executablePath();
 
 // A copy of the bytes, followed at once by a page that cannot be read: a
 // reader that runs past their end faults there instead of reading on.

@@ -7,6 +7,8 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include "state/file_date.h"
+
 static int64_t readDescriptor(int descriptor, void* buffer, int64_t count) {
   return _read(descriptor, buffer, static_cast<unsigned>(count));
 }
@@ -19,9 +21,8 @@ static bool statDescriptor(int descriptor, FileFacts* facts) {
   struct _stat64 status;
   if (_fstat64(descriptor, &status) != 0) return false;
   facts->size = status.st_size;
-  facts->modified = static_cast<time_t>(status.st_mtime);
   facts->regular = (status.st_mode & _S_IFMT) == _S_IFREG;
-  return true;
+  return readModifiedTime(descriptor, &facts->modified);
 }
 
 #else

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "state/control_values.h"
+#include "state/file_date.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"
 

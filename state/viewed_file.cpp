@@ -2,18 +2,34 @@
 
 #include <fcntl.h>
 
-#include <cstring>
-
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
+
+#include "state/file_name.h"
+#include "state/viewer_state.h"
 #else
 #include <unistd.h>
 #endif
 
 #if defined(_WIN32)
 
+// Every kind of sharing is granted, so that while the file is viewed another
+// program can still write it, and save it by replacing or deleting it.
+static int openSharedForReading(const char* name) {
+  wchar_t wide[kNameLength];
+  if (!toWideName(name, wide, kNameLength)) return -1;
+  HANDLE handle =
+      CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) CloseHandle(handle);
+  return descriptor;
+}
+
 FILE* openViewedFile(const char* name, FileFacts* facts) {
-  int descriptor = _open(name, _O_RDONLY | _O_BINARY);
+  int descriptor = openSharedForReading(name);
   if (descriptor < 0) return nullptr;
   if (!statCall()(descriptor, facts) || !facts->regular) {
     _close(descriptor);
@@ -28,8 +44,6 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
 }
 
 static int descriptorOf(FILE* file) { return _fileno(file); }
-
-static bool toLocalTime(time_t time, tm* local) { return localtime_s(local, &time) == 0; }
 
 #else
 
@@ -52,8 +66,6 @@ FILE* openViewedFile(const char* name, FileFacts* facts) {
 }
 
 static int descriptorOf(FILE* file) { return fileno(file); }
-
-static bool toLocalTime(time_t time, tm* local) { return localtime_r(&time, local) != nullptr; }
 
 #endif
 
@@ -80,30 +92,4 @@ FileRead readFile(FILE* file, void* buffer, int64_t count) {
     done.count += got;
   }
   return done;
-}
-
-static void putTwoDigits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
-}
-
-void formatFileDate(time_t modified, char* out, int outLength) {
-  static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  out[0] = '\0';
-  tm local;
-  if (outLength < 19 || !toLocalTime(modified, &local)) return;
-  if (local.tm_mon < 0 || local.tm_mon > 11) return;
-  // Built by hand: strftime would follow whatever locale the host has set.
-  putTwoDigits(out, local.tm_mday);
-  out[2] = ' ';
-  std::memcpy(out + 3, months + 3 * local.tm_mon, 3);
-  out[6] = ' ';
-  putTwoDigits(out + 7, ((local.tm_year + 1900) % 100 + 100) % 100);
-  out[9] = ' ';
-  putTwoDigits(out + 10, local.tm_hour);
-  out[12] = ':';
-  putTwoDigits(out + 13, local.tm_min);
-  out[15] = ':';
-  putTwoDigits(out + 16, local.tm_sec);
-  out[18] = '\0';
 }

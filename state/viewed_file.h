@@ -28,7 +28,3 @@ struct FileRead {
 bool seekFile(FILE* file, int64_t offset);
 // Reads until count bytes, the end of the file or a failure.
 FileRead readFile(FILE* file, void* buffer, int64_t count);
-
-// "%d %b %y %X" with English month names and a 24-hour time, whatever the
-// process locale; an empty text when the time has no local form.
-void formatFileDate(time_t modified, char* out, int outLength);

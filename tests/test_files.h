@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #if defined(_WIN32)
 #include <process.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -80,6 +84,44 @@ inline std::string readBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+#if defined(_WIN32)
+
+// Windows' C runtime knows no time before 1970, so both helpers go through
+// the system's own calendar and its file times (ticks of 100 ns from 1601).
+constexpr int64_t kTicksPerSecond = 10000000;
+constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+
+// A moment given in local calendar time, months counted from 1.
+inline std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
+  SYSTEMTIME local{};
+  local.wYear = static_cast<WORD>(year);
+  local.wMonth = static_cast<WORD>(month);
+  local.wDay = static_cast<WORD>(day);
+  local.wHour = static_cast<WORD>(hour);
+  local.wMinute = static_cast<WORD>(minute);
+  local.wSecond = static_cast<WORD>(second);
+  SYSTEMTIME utc;
+  FILETIME ticks;
+  if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
+      !SystemTimeToFileTime(&utc, &ticks))
+    throw std::runtime_error("no such local time");
+  const uint64_t count = (static_cast<uint64_t>(ticks.dwHighDateTime) << 32) | ticks.dwLowDateTime;
+  return static_cast<std::time_t>(static_cast<int64_t>(count / kTicksPerSecond) -
+                                  kSecondsFrom1601To1970);
+}
+
+inline void setModified(const std::filesystem::path& path, std::time_t stamp) {
+  const uint64_t count = static_cast<uint64_t>(stamp + kSecondsFrom1601To1970) * kTicksPerSecond;
+  FILETIME ticks{static_cast<DWORD>(count), static_cast<DWORD>(count >> 32)};
+  HANDLE file = CreateFileW(path.wstring().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  const bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &ticks);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!set) throw std::runtime_error("cannot set the time of " + path.string());
+}
+
+#else
+
 // A moment given in local calendar time, months counted from 1.
 inline std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
   std::tm local{};
@@ -93,10 +135,11 @@ inline std::time_t localTime(int year, int month, int day, int hour, int minute,
   return std::mktime(&local);
 }
 
+// Any time the file system holds, before 1970 too.
 inline void setModified(const std::filesystem::path& path, std::time_t stamp) {
-  using FileClock = std::filesystem::file_time_type::clock;
-  std::filesystem::last_write_time(
-      path, FileClock::now() + std::chrono::duration_cast<FileClock::duration>(
-                                   std::chrono::system_clock::from_time_t(stamp) -
-                                   std::chrono::system_clock::now()));
+  const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    throw std::runtime_error("cannot set the time of " + path.string());
 }
+
+#endif

@@ -1,11 +1,9 @@
 #include "sim/cli/arguments.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "sim/cli/host_keys.h"
@@ -115,10 +113,11 @@ void requireFits(const std::string& text, size_t capacity, const std::string& wh
                      " characters");
 }
 
+// Names are UTF-8 here, as the command line hands them over on every platform.
 void requireExistingFile(const std::string& path) {
-  struct stat facts;
-  if (stat(path.c_str(), &facts) != 0)
-    throw UsageError("cannot find " + path + ": " + std::strerror(errno));
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::status(std::filesystem::u8path(path), error)))
+    throw UsageError("cannot find " + path + ": " + error.message());
 }
 
 }  // namespace cli

@@ -1,12 +1,10 @@
 // hexlume dump: the print dialog filled in as a user would, writing to a file
 // or, through the system's name for it, to standard output.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <sstream>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/standard_output.h"
 #include "sim/platform.h"
 
 namespace cli {
@@ -56,7 +54,7 @@ static DumpRequest dumpRequestFrom(const Arguments& arguments) {
     // Opened anew, standard output would be emptied by Write and would not
     // move the shell's offset; appended to, it continues where it stands.
     request.toStandardOutput = true;
-    request.output = "/dev/stdout";
+    request.output = standardOutputName(request.file);
     request.mode = 1;
   }
   requireFits(request.output, 256, "OUT");
@@ -80,13 +78,6 @@ static bool isPrintDialog(sim::Panel& dialog) {
   return true;
 }
 
-// Another command writing to the same open file afterwards carries on after our text.
-static void catchUpStandardOutput() {
-  struct stat facts;
-  if (fstat(STDOUT_FILENO, &facts) == 0 && S_ISREG(facts.st_mode))
-    lseek(STDOUT_FILENO, 0, SEEK_END);
-}
-
 static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
   if (!openFile(viewer, request.file)) return 1;
   applySettings(viewer, request.settings);
@@ -108,7 +99,10 @@ static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
     return kClosedOutputStatus;
   }
   bool failed = relayMessages();
-  if (request.toStandardOutput) catchUpStandardOutput();
+  if (request.toStandardOutput && !finishStandardOutput()) {
+    std::fprintf(stderr, "hexlume: cannot write to standard output\n");
+    failed = true;
+  }
   if (!dialogFilled) {
     std::fprintf(stderr, "hexlume: the viewer showed no print dialog\n");
     return 1;

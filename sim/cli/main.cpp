@@ -138,4 +138,23 @@ static int runMain(int argc, char** argv) {
 
 }  // namespace cli
 
+#if defined(_WIN32)
+#include <windows.h>
+
+// Windows hands the arguments over in UTF-16, so names in any language
+// arrive whole; the module is handed them in UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string word(length > 0 ? length - 1 : 0, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), length, nullptr, nullptr);
+    words.push_back(word);
+  }
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  return cli::runMain(argc, pointers.data());
+}
+#else
 int main(int argc, char** argv) { return cli::runMain(argc, argv); }
+#endif

@@ -1,13 +1,12 @@
 #include "sim/cli/viewer_session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "sim/cli/printable_text.h"
+#include "sim/platform.h"
 
 namespace cli {
 
@@ -16,17 +15,21 @@ const char* const kOrderNames[] = {"intel", "motorola"};
 
 static size_t relayedMessages = 0;
 
+#if defined(_WIN32)
+constexpr const char* kModuleFile = "hexlume.p";
+#else
+constexpr const char* kModuleFile = "hexlume.so";
+#endif
+
 std::string moduleBesideExecutable() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "hexlume.so";
-  std::string executable(path, static_cast<size_t>(length));
-  return executable.substr(0, executable.find_last_of('/') + 1) + "hexlume.so";
+  std::string executable = sim::executablePath();
+  return executable.substr(0, executable.find_last_of("/\\") + 1) + kModuleFile;
 }
 
 static std::string currentFolder() {
-  char folder[PATH_MAX];
-  return getcwd(folder, sizeof folder) ? folder : ".";
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).u8string();
+  return error ? "." : folder;
 }
 
 static sim::Control* popupListing(sim::Panel& panel, const std::string& firstItem) {

@@ -335,10 +335,10 @@ const Case kCases[] = {
      "the file opens and its bytes show",
      noPreparation,
      [](Scene& scene, sim::Panel& panel) {
-       // Made through the same narrow file calls the module uses, so the name's
-       // bytes mean the same file to both on every platform.
-       const std::string path = (scene.folder / "").string() + "my d\xC3\xA4ta \xE2\x82\xAC.bin";
-       std::ofstream(path, std::ios::binary) << "spaced";
+       // Valid UTF-8 beyond ASCII: the module reads it as UTF-8 on every platform.
+       const std::string name = "my d\xC3\xA4ta \xE2\x82\xAC.bin";
+       const std::string path = (scene.folder / "").string() + name;
+       std::ofstream(scene.folder / std::filesystem::u8path(name), std::ios::binary) << "spaced";
        openByRequester(panel, path);
        expectOpened(panel, 6);
        EXPECT_EQ(shownPage(panel).printable.text.at(0).substr(0, 6), "spaced");

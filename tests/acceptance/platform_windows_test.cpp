@@ -3,11 +3,16 @@
 // through another C runtime, and some names open devices instead of files.
 // The tests hold on every platform; the device names exist only on Windows.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "tests/acceptance/viewer_actions.h"
 
@@ -22,6 +27,12 @@ std::vector<std::string> splitLines(const std::string& text) {
     start = end + kLineEnd.size();
   }
   return lines;
+}
+
+// The first row's printable characters, without the blanks after them.
+std::string firstRowText(sim::Panel& panel) {
+  std::string row = shownPage(panel).printable.text[0];
+  return row.erase(row.find_last_not_of(' ') + 1);
 }
 
 class PlatformTest : public ViewerTest {
@@ -81,16 +92,20 @@ TEST_F(PlatformTest, OffsetsPastFourGibibytesAreShownAndPrintedWhole) {
   EXPECT_EQ(lines[4].substr(0, 13), "   4294967344");
 }
 
-TEST_F(PlatformTest, DatesInSummerAndPastTwentyThirtyEightShowTheLocalTime) {
+TEST_F(PlatformTest, DatesFrom1901To2446ShowTheLocalTime) {
   struct Case {
     int year, month, day, hour, minute, second;
     const char* shown;
   };
   const Case cases[] = {
+      {1901, 12, 14, 3, 4, 5, "14 Dec 01 03:04:05"},
+      {1960, 6, 15, 12, 0, 0, "15 Jun 60 12:00:00"},
+      {1969, 12, 31, 23, 59, 59, "31 Dec 69 23:59:59"},
       {2007, 3, 5, 14, 22, 1, "05 Mar 07 14:22:01"},
       {2021, 7, 15, 23, 59, 58, "15 Jul 21 23:59:58"},
       {2040, 1, 2, 0, 0, 1, "02 Jan 40 00:00:01"},
       {2099, 8, 31, 12, 30, 0, "31 Aug 99 12:30:00"},
+      {2446, 5, 10, 22, 38, 55, "10 May 46 22:38:55"},
   };
   std::string path = writeTestFile("platform_dated.bin", "dated");
   for (const Case& c : cases) {
@@ -103,7 +118,105 @@ TEST_F(PlatformTest, DatesInSummerAndPastTwentyThirtyEightShowTheLocalTime) {
   }
 }
 
+// A name is read as UTF-8 when it is valid UTF-8 beyond ASCII, so names in any
+// language are viewed and printed to, and "café" in UTF-8 never means the file
+// that the same bytes would name in the ANSI code page ("cafÃ©").
+TEST_F(PlatformTest, NamesInAnyLanguageAreViewedAndPrintedToUnderThatName) {
+  struct Case {
+    const char* what;
+    const char* name;   // in UTF-8, as the viewer is handed it
+    const char* other;  // a file beside it that must stay untouched, or null
+  } const cases[] = {
+      {"cyrillic", "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82", nullptr},
+      {"emoji", "\xF0\x9F\x8E\xA8 scene", nullptr},
+      {"trap", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},
+      {"trap-other", "caf\xC3\x83\xC2\xA9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = testFolder(c.what);
+    const std::string name = std::string(c.name) + ".bin";
+    const std::string printed = std::string(c.name) + ".txt";
+    std::ofstream(folder / std::filesystem::u8path(name), std::ios::binary) << c.what;
+    for (const char* extension : {".bin", ".txt"}) {
+      if (c.other)
+        std::ofstream(folder / std::filesystem::u8path(c.other + std::string(extension))) << "x";
+    }
+    runViewer([&](sim::Panel& panel) {
+      openInViewer(panel, folder.string() + "/" + name);
+      EXPECT_EQ(textOf(panel, kSizeInfo), std::to_string(std::string(c.what).size())) << c.what;
+      EXPECT_EQ(firstRowText(panel), c.what);
+      printTo(panel, folder.string() + "/" + printed, 1);
+      return 0;
+    });
+    EXPECT_TRUE(host.messages.empty()) << c.what << ": " << host.messages.at(0).text;
+    EXPECT_EQ(readBytes(folder / std::filesystem::u8path(printed)).substr(0, 14), "Hexlume Output")
+        << c.what;
+    if (c.other) {
+      EXPECT_EQ(readBytes(folder / std::filesystem::u8path(c.other + std::string(".txt"))), "x");
+    }
+    // Nothing else appeared: the names on disk are the ones asked for.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              c.other ? 4 : 2)
+        << c.what;
+  }
+}
+
+// A save that writes the new file beside the old one, moves the old one
+// away as a backup and moves the new one into its place. (Windows can also
+// replace in one move when every holder of the old file shares its deletion;
+// Wine refuses to replace any open file, so that move cannot be shown here.)
+bool saveByReplacing(const std::filesystem::path& saved, const std::filesystem::path& target,
+                     const std::filesystem::path& backup) {
 #if defined(_WIN32)
+  return MoveFileExW(target.wstring().c_str(), backup.wstring().c_str(), 0) &&
+         MoveFileExW(saved.wstring().c_str(), target.wstring().c_str(), 0);
+#else
+  return std::rename(target.c_str(), backup.c_str()) == 0 &&
+         std::rename(saved.c_str(), target.c_str()) == 0;
+#endif
+}
+
+// Another program saves over the viewed file, then deletes it.
+TEST_F(PlatformTest, ViewedFileCanBeReplacedAndDeletedWhileViewed) {
+  const std::filesystem::path folder = testFolder("saved");
+  const std::filesystem::path viewed = folder / "scene.lws";
+  const std::filesystem::path saved = folder / "scene.lws.new";
+  const std::filesystem::path backup = folder / "scene.lws.bak";
+  std::ofstream(viewed, std::ios::binary) << "old scene";
+  std::ofstream(saved, std::ios::binary) << "new scene";
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, viewed.string());
+    EXPECT_TRUE(saveByReplacing(saved, viewed, backup));
+    EXPECT_EQ(readBytes(viewed), "new scene");
+    EXPECT_EQ(firstRowText(panel), "old scene");
+    openInViewer(panel, viewed.string());
+    EXPECT_EQ(firstRowText(panel), "new scene");
+    std::error_code deleted;
+    EXPECT_TRUE(std::filesystem::remove(viewed, deleted)) << deleted.message();
+    return 0;
+  });
+  // Windows may keep a deleted name until its last handle is closed.
+  EXPECT_FALSE(std::filesystem::exists(viewed));
+  EXPECT_EQ(readBytes(backup), "old scene");
+}
+
+#if defined(_WIN32)
+// A name in the Western ANSI code page is not valid UTF-8 and reads as ANSI.
+TEST_F(PlatformTest, AccentedNameInTheAnsiCodePageIsViewedAndPrintedTo) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page here is not Western (1252)";
+  const std::filesystem::path folder = testFolder("ansi");
+  std::ofstream(folder / L"caf\u00E9.bin", std::ios::binary) << "ansi";
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, folder.string() + "\\caf\xE9.bin");
+    EXPECT_EQ(firstRowText(panel), "ansi");
+    printTo(panel, folder.string() + "\\caf\xE9.txt", 1);
+    return 0;
+  });
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(readBytes(folder / L"caf\u00E9.txt").substr(0, 14), "Hexlume Output");
+}
+
 // Reading the console would wait for a keyboard the host's user never sees,
 // as a FIFO with no writer would on Linux.
 TEST_F(PlatformTest, WindowsDeviceNamesAreRefusedWithoutWaiting) {

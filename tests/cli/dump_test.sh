@@ -13,7 +13,7 @@ while IFS='|' read -r name options expectation; do
   read -r columns type unsigned order start count fields <<<"$expectation"
   [ "$count" = all ] && count=$size
   actual=$("$hexlume" dump "$data" $options)
-  expected=$(printf 'Hexlume Output\n'; expected_dump "$data" $columns $type $unsigned $order $start $count $fields)
+  expected=$({ printf 'Hexlume Output\n'; expected_dump "$data" $columns $type $unsigned $order $start $count $fields; } | as_text)
   expect_equal "$name" "$actual" "$expected"
 done <<'CASES'
 defaults dump the whole file as bytes|  |16 byte 0 intel 0 all 7
@@ -32,15 +32,22 @@ out="$scratch/out.txt"
   "$hexlume" dump "$data" --type word --append --comment "second" -o "$out"
 expected=$(printf 'Hexlume Output\n'; expected_dump "$data" 16 word 0 intel 0 $size 7
   printf 'second\n'; expected_dump "$data" 16 word 0 intel 0 $size 7)
-expect_equal "a named file, then appended to" "$(cat "$out")" "$expected"
+expect_text "a named file, then appended to" "$(cat "$out")" "$expected"
 
 # Standard output continues after what the shell wrote before, and what follows continues after it.
 { echo before; "$hexlume" dump "$data" --columns 16 --range page --at 960; echo after; } >"$out"
-expected=$(echo before; printf 'Hexlume Output\n'; expected_dump "$data" 16 byte 0 intel 960 512 7; echo after)
+expected=$(echo before; { printf 'Hexlume Output\n'; expected_dump "$data" 16 byte 0 intel 960 512 7; } | as_text; echo after)
 expect_equal "standard output redirected to a file keeps its place" "$(cat "$out")" "$expected"
 
-expect_equal "an empty file gives the comment line alone" \
+expect_text "an empty file gives the comment line alone" \
   "$("$hexlume" dump "$(make_file empty.bin '')")" "Hexlume Output"
+
+# Names in any language reach the viewer whole, from the command line on.
+named="$scratch/Отчёт 🎨.bin"
+cp "$data" "$named"
+"$hexlume" dump "$named" --range page -o "$scratch/вывод 🎨.txt"
+expect_text "a Cyrillic and emoji name is dumped into another" "$(cat "$scratch/вывод 🎨.txt")" \
+  "$(printf 'Hexlume Output\n'; expected_dump "$data" 16 byte 0 intel 0 512 7)"
 
 # The viewer refuses to print into the file it views, however it is named.
 copy="$scratch/copy.bin"
@@ -54,12 +61,15 @@ cmp -s "$data" "$copy" || fail "the viewed file was changed by a refused print"
 grep -q '^hexlume: Can.t print into the file being viewed' "$scratch/err" ||
   fail "the refusal is shown as the viewer's message: $(cat "$scratch/err")"
 
-# A reader that stops early (head) ends the dump quietly, as it would any tool.
-head -c 3000000 /dev/zero >"$scratch/zeros.bin"
-"$hexlume" dump "$scratch/zeros.bin" 2>"$scratch/err" | head -1 >/dev/null
-expect_equal "a closed standard output stops the dump with the closed pipe's status" \
-  "${PIPESTATUS[0]}" 141
-expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
+# A reader that stops early (head) ends the dump quietly, as it would any
+# tool. On Windows the closed pipe shows as a failed write, reported as such.
+if [ "$platform" = linux ]; then
+  head -c 3000000 /dev/zero >"$scratch/zeros.bin"
+  "$hexlume" dump "$scratch/zeros.bin" 2>"$scratch/err" | head -1 >/dev/null
+  expect_equal "a closed standard output stops the dump with the closed pipe's status" \
+    "${PIPESTATUS[0]}" 141
+  expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
+fi
 
 "$hexlume" dump "$data" -o "$scratch/no/such/folder/out.txt" 2>"$scratch/err"
 expect_equal "an output that cannot be written fails" "$?" 1
@@ -68,6 +78,6 @@ grep -q "^hexlume: Couldn't write $scratch/no/such/folder/out.txt" "$scratch/err
 
 "$hexlume" dump "$scratch" 2>"$scratch/err"
 expect_equal "a folder is not viewed" "$?" 1
-expect_equal "the viewer's refusal goes to stderr" "$(cat "$scratch/err")" "hexlume: Couldn't open $scratch"
+expect_text "the viewer's refusal goes to stderr" "$(cat "$scratch/err")" "hexlume: Couldn't open $scratch"
 
 finish

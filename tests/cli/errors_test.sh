@@ -10,12 +10,13 @@ long_pattern=$(printf 'p%.0s' {1..64})
 # name | arguments (word-split by eval) | what the error line says
 while IFS='|' read -r name arguments says; do
   eval "words=($arguments)"
+  [ "$platform" = windows ] && [ "${words[0]:-}" = view ] && continue  # no view there
   timeout 20 "$hexlume" "${words[@]}" >"$scratch/out" 2>"$scratch/err"
   status=$?
   expect_equal "$name: exit status" "$status" 2
   head -1 "$scratch/err" | grep -q "^hexlume.*$says" ||
     fail "$name: error line '$(head -1 "$scratch/err")' does not say '$says'"
-  grep -q "^usage: hexlume\|^usage:$" "$scratch/err" || fail "$name: no usage on stderr"
+  tr -d '\r' <"$scratch/err" | grep -q "^usage: hexlume\|^usage:$" || fail "$name: no usage on stderr"
   [ -s "$scratch/out" ] && fail "$name: wrote to stdout"
   grep -q $'\e' "$scratch/err" && fail "$name: a raw escape byte reached stderr"
 done <<CASES
@@ -31,7 +32,7 @@ an unknown field|dump $file --fields pos,hex|--fields must be one of pos|buf|tex
 a file that does not exist|dump $scratch/missing.bin|cannot find $scratch/missing.bin
 no file|dump|no FILE given
 a second file|dump $file $file|unexpected argument
-a name the viewer would cut short|dump $scratch/$long_name|FILE is longer than the viewer's 255 characters
+a name the viewer would cut short|dump $scratch/$long_name|FILE is longer than the viewer's 254 characters
 find without a pattern|find $file|FILE and PATTERN are both needed
 an empty pattern|find $file ''|PATTERN is empty
 a pattern longer than the search field|find $file $long_pattern|PATTERN is longer than the viewer's 63 characters
@@ -45,11 +46,14 @@ a module file that does not exist|view $file --plugin $scratch/none.so|cannot fi
 a flag given a value|find $file --all=yes x|--all takes no value
 CASES
 
-# The viewer's own message names the file as it was given, control bytes escaped.
-mkdir "$scratch/"$'folder\e[2J'
-"$hexlume" dump "$scratch/"$'folder\e[2J' 2>"$scratch/err"
-expect_equal "a message naming a file with control bytes" "$(cat "$scratch/err")" \
-  "hexlume: Couldn't open $scratch/folder\x1B[2J"
+# The viewer's own message names the file as it was given, control bytes
+# escaped. Windows allows no control bytes in names.
+if [ "$platform" = linux ]; then
+  mkdir "$scratch/"$'folder\e[2J'
+  "$hexlume" dump "$scratch/"$'folder\e[2J' 2>"$scratch/err"
+  expect_equal "a message naming a file with control bytes" "$(cat "$scratch/err")" \
+    "hexlume: Couldn't open $scratch/folder\x1B[2J"
+fi
 
 for command in view shot dump find; do
   help=$("$hexlume" "$command" --help)
@@ -57,5 +61,12 @@ for command in view shot dump find; do
   grep -q "^usage: hexlume $command" <<<"$help" || fail "$command --help shows no usage"
 done
 "$hexlume" --help | grep -q "hexlume COMMAND --help" || fail "hexlume --help lists no commands"
+
+if [ "$platform" = windows ]; then
+  "$hexlume" view "$file" 2>"$scratch/err"
+  expect_equal "view where there is no terminal viewer: exit status" "$?" 2
+  grep -q "^hexlume view: this build has no terminal viewer" "$scratch/err" ||
+    fail "view says why it does not run: $(cat "$scratch/err")"
+fi
 
 finish

@@ -16,7 +16,7 @@ hits_after() {  # hits_after OFFSET TEXT: grep's offsets beyond OFFSET
 while IFS='|' read -r name options expectation; do
   read -r start text <<<"$expectation"
   actual=$("$hexlume" find "$data" $options 2>/dev/null)
-  expect_equal "$name" "$actual" "$(hits_after "$start" "$text")"
+  expect_text "$name" "$actual" "$(hits_after "$start" "$text")"
 done <<'CASES'
 text finds every hit after the start|--all NEEDLE|0 NEEDLE
 the start moves past earlier hits|--all --at 700 NEEDLE|700 NEEDLE
@@ -26,12 +26,12 @@ words in Motorola order|--all --mode current --type word --order motorola 20037|
 CASES
 
 first=$("$hexlume" find "$data" NEEDLE)
-expect_equal "without --all only the first hit" "$first" "700"
+expect_text "without --all only the first hit" "$first" "700"
 
 "$hexlume" find "$data" NOT-THERE >"$scratch/out" 2>"$scratch/err"
 expect_equal "nothing found exits 1" "$?" 1
 expect_equal "nothing found prints no offset" "$(cat "$scratch/out")" ""
-expect_equal "nothing found relays the viewer's message" "$(cat "$scratch/err")" \
+expect_text "nothing found relays the viewer's message" "$(cat "$scratch/err")" \
   "hexlume: Search string not found."
 
 "$hexlume" find "$data" --all NEEDLE >/dev/null 2>"$scratch/err"
@@ -63,7 +63,7 @@ CASES
 "$hexlume" find "$data" --all --mode hex 61 2>"$scratch/err" | head -1 >/dev/null
 expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
 
-expect_equal "a hit in a file past 4 GiB" \
+expect_text "a hit in a file past 4 GiB" \
   "$(truncate -s 5000000000 "$scratch/big.bin" && printf XYZ | dd of="$scratch/big.bin" bs=1 seek=4999999990 conv=notrunc status=none &&
     "$hexlume" find "$scratch/big.bin" --at 4999990000 XYZ)" "4999999990"
 

@@ -1,7 +1,9 @@
-# Shared by the command's tests: the command under test, a scratch folder,
-# checks that name the case that failed, and an independent typed dump.
+# Shared by the command's tests: the command under test and the platform it
+# was built for (linux or windows), a scratch folder, checks that name the
+# case that failed, and an independent typed dump.
 set -uo pipefail
 hexlume=${1:?the hexlume command}
+platform=${2:-linux}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -17,6 +19,16 @@ expect_equal() {
     fail "$1"
     diff <(printf '%s\n' "$3") <(printf '%s\n' "$2") | head -20 >&2
   fi
+}
+
+# Lines as the command writes text: ended by CR LF on Windows.
+as_text() {
+  if [ "$platform" = windows ]; then sed 's/$/\r/'; else cat; fi
+}
+
+# expect_text NAME ACTUAL EXPECTED: EXPECTED's lines with the platform's line ends.
+expect_text() {
+  expect_equal "$1" "$2" "$(printf '%s\n' "$3" | as_text)"
 }
 
 finish() {

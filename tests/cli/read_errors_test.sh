@@ -3,7 +3,7 @@
 # the viewer's "Couldn't read" box and exits 1. Nothing is taken for the end
 # of the file, and the search does not say "not found".
 source "$(dirname "$0")/lib.sh"
-shim=${2:?the library that makes reads fail}
+shim=${3:?the library that makes reads fail}
 
 data="$scratch/data.bin"
 awk 'BEGIN { for (i = 0; i < 100000; i++) printf "%c", 97 + i % 7 }' >"$data"

@@ -26,7 +26,7 @@ while IFS='|' read -r name options expectation; do
   read -r type order start mod slider <<<"$expectation"
   eval "arguments=($options)"
   actual=$("$hexlume" shot "$data" --text "${arguments[@]}" 2>/dev/null)
-  expect_equal "$name" "$actual" "$(expected_canvas $type $order $start; facts $mod $slider)"
+  expect_text "$name" "$actual" "$(expected_canvas $type $order $start; facts $mod $slider)"
 done <<'CASES'
 the first page as bytes|--keys ""|byte intel 0 0 0
 a jump and words in Motorola order|--jump 101 --keys "w m"|word motorola 101 1 33
@@ -37,12 +37,15 @@ the last page, then one row up|--keys "End Up"|byte intel 2472 0 824
 longs from a search hit|--search NEEDLE --keys "l"|long intel 2100 0 700
 CASES
 
-"$hexlume" shot "$data" -o "$scratch/panel.png" --keys "d" 2>/dev/null
-expect_equal "the picture is a PNG file" "$(head -c 8 "$scratch/panel.png" | od -An -tx1 | tr -d ' ')" \
-  "89504e470d0a1a0a"
+# The Windows build has no PNG library to write pictures with.
+if [ "$platform" != windows ]; then
+  "$hexlume" shot "$data" -o "$scratch/panel.png" --keys "d" 2>/dev/null
+  expect_equal "the picture is a PNG file" "$(head -c 8 "$scratch/panel.png" | od -An -tx1 | tr -d ' ')" \
+    "89504e470d0a1a0a"
+fi
 
 truncate -s 9000000000 "$scratch/sparse.bin"
-expect_equal "the last page of a 9 GB file" \
+expect_text "the last page of a 9 GB file" \
   "$("$hexlume" shot "$scratch/sparse.bin" --text --keys End | sed -n '32p;33p;36p')" \
   "$(printf '8999999984  %s\nsize: 9000000000\nslider: 999' "$(printf ' 00%.0s' {1..16})")"
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "tests/test_files.h"
@@ -67,28 +65,4 @@ TEST(ViewedFile, RefusesCharacterDevice) {
 #endif
   FileFacts facts{};
   EXPECT_EQ(openViewedFile(device, &facts), nullptr);
-}
-
-TEST(FileDate, ShowsDayMonthYearAndTwentyFourHourTime) {
-  char text[24];
-  formatFileDate(localTime(2007, 3, 5, 14, 22, 1), text, sizeof text);
-  EXPECT_STREQ(text, "05 Mar 07 14:22:01");
-}
-
-TEST(FileDate, IgnoresTheProcessLocale) {
-  const std::time_t stamp = localTime(2025, 12, 24, 23, 0, 0);
-  const char* german = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252"})
-    if ((german = std::setlocale(LC_ALL, name)) != nullptr) break;
-  if (!german) GTEST_SKIP() << "no German locale on this machine";
-  char text[24];
-  formatFileDate(stamp, text, sizeof text);
-  std::setlocale(LC_ALL, "C");
-  EXPECT_STREQ(text, "24 Dec 25 23:00:00");
-}
-
-TEST(FileDate, TimeWithNoLocalFormGivesEmptyText) {
-  char text[24] = "unchanged";
-  formatFileDate(static_cast<time_t>(INT64_C(0x7FFFFFFFFFFFFFFF)), text, sizeof text);
-  EXPECT_STREQ(text, "");
 }

@@ -1,0 +1,17 @@
+// The viewed file's time of last change, and its text in the date display.
+#pragma once
+
+#include <ctime>
+
+#if defined(_WIN32)
+// The time of last change of the file open on the descriptor, in seconds
+// since 1970 in UTC (negative before), from the system's own file time: the C
+// runtime's file status gives the present for times before 1970 or after 3000.
+// False when the system gives no time.
+bool readModifiedTime(int descriptor, time_t* modified);
+#endif
+
+// "%d %b %y %X" in local time, with English month names and a 24-hour time
+// whatever the process locale. Every time gives this or, when it has no
+// local calendar form on this system, an empty text.
+void formatFileDate(time_t modified, char* out, int outLength);
