@@ -155,23 +155,25 @@ std::string executablePath() {
   return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
-bool isFileOpenInProcess(const std::string& path) {
+int descriptorHolding(const std::string& path) {
   char wanted[PATH_MAX];
-  if (!realpath(path.c_str(), wanted)) return false;
+  if (!realpath(path.c_str(), wanted)) return -1;
   DIR* descriptors = opendir("/proc/self/fd");
-  if (!descriptors) return false;
-  bool open = false;
+  if (!descriptors) return -1;
+  int found = -1;
   while (dirent* entry = readdir(descriptors)) {
     std::string link = std::string("/proc/self/fd/") + entry->d_name;
     char target[PATH_MAX];
     ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
     if (length <= 0) continue;
     target[length] = '\0';
-    if (std::string(target) == wanted) open = true;
+    if (std::string(target) == wanted) found = std::atoi(entry->d_name);
   }
   closedir(descriptors);
-  return open;
+  return found;
 }
+
+bool isFileOpenInProcess(const std::string& path) { return descriptorHolding(path) >= 0; }
 
 static size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
 

@@ -27,6 +27,11 @@ void freeGuardedBytes(char* bytes, size_t count);
 // the file cannot be opened, emptied or is the viewed one.
 FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed);
 
+#if !defined(_WIN32)
+// A descriptor through which this process holds `path` open, or -1.
+int descriptorHolding(const std::string& path);
+#endif
+
 // Whether standard output is a pipe whose reader has gone.
 bool isStandardOutputClosed();
 

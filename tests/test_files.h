@@ -143,3 +143,26 @@ inline void setModified(const std::filesystem::path& path, std::time_t stamp) {
 }
 
 #endif
+
+// Moments and how the Date display shows them in local time: before 1970,
+// across the century, and beyond 2038 up to the last year ext4 can store.
+struct ShownDate {
+  int year, month, day, hour, minute, second;
+  const char* shown;
+};
+
+inline const ShownDate kShownDates[] = {
+    {1901, 12, 14, 3, 4, 5, "14 Dec 01 03:04:05"},
+    {1960, 6, 15, 12, 0, 0, "15 Jun 60 12:00:00"},
+    {1969, 12, 31, 23, 59, 59, "31 Dec 69 23:59:59"},
+    {1970, 1, 1, 0, 0, 0, "01 Jan 70 00:00:00"},
+    {2007, 3, 5, 14, 22, 1, "05 Mar 07 14:22:01"},
+    {2021, 7, 15, 23, 59, 58, "15 Jul 21 23:59:58"},
+    {2040, 1, 2, 0, 0, 1, "02 Jan 40 00:00:01"},
+    {2099, 8, 31, 12, 30, 0, "31 Aug 99 12:30:00"},
+    {2446, 5, 10, 22, 38, 55, "10 May 46 22:38:55"},
+};
+
+inline std::time_t momentOf(const ShownDate& date) {
+  return localTime(date.year, date.month, date.day, date.hour, date.minute, date.second);
+}

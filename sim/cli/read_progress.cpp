@@ -1,6 +1,5 @@
 #include "sim/cli/read_progress.h"
 
-#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,27 +11,15 @@
 #include <fstream>
 
 #include "sim/cli/terminal_screen.h"
+#include "sim/platform.h"
 
 namespace cli {
 
 // The /proc file that reports the position of this process's descriptor for
 // `path`; empty when none is open.
 static std::string positionFileFor(const std::string& path) {
-  char wanted[PATH_MAX];
-  if (!realpath(path.c_str(), wanted)) return "";
-  DIR* descriptors = opendir("/proc/self/fd");
-  if (!descriptors) return "";
-  std::string found;
-  while (dirent* entry = readdir(descriptors)) {
-    std::string link = std::string("/proc/self/fd/") + entry->d_name;
-    char target[PATH_MAX];
-    ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
-    if (length <= 0) continue;
-    target[length] = '\0';
-    if (std::string(target) == wanted) found = std::string("/proc/self/fdinfo/") + entry->d_name;
-  }
-  closedir(descriptors);
-  return found;
+  const int descriptor = sim::descriptorHolding(path);
+  return descriptor < 0 ? "" : "/proc/self/fdinfo/" + std::to_string(descriptor);
 }
 
 // The "pos:" line of a descriptor's fdinfo; -1 when it cannot be read.

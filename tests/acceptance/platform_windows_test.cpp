@@ -93,26 +93,12 @@ TEST_F(PlatformTest, OffsetsPastFourGibibytesAreShownAndPrintedWhole) {
 }
 
 TEST_F(PlatformTest, DatesFrom1901To2446ShowTheLocalTime) {
-  struct Case {
-    int year, month, day, hour, minute, second;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {1901, 12, 14, 3, 4, 5, "14 Dec 01 03:04:05"},
-      {1960, 6, 15, 12, 0, 0, "15 Jun 60 12:00:00"},
-      {1969, 12, 31, 23, 59, 59, "31 Dec 69 23:59:59"},
-      {2007, 3, 5, 14, 22, 1, "05 Mar 07 14:22:01"},
-      {2021, 7, 15, 23, 59, 58, "15 Jul 21 23:59:58"},
-      {2040, 1, 2, 0, 0, 1, "02 Jan 40 00:00:01"},
-      {2099, 8, 31, 12, 30, 0, "31 Aug 99 12:30:00"},
-      {2446, 5, 10, 22, 38, 55, "10 May 46 22:38:55"},
-  };
   std::string path = writeTestFile("platform_dated.bin", "dated");
-  for (const Case& c : cases) {
-    setModified(path, localTime(c.year, c.month, c.day, c.hour, c.minute, c.second));
+  for (const ShownDate& date : kShownDates) {
+    setModified(path, momentOf(date));
     runViewer([&](sim::Panel& panel) {
       openInViewer(panel, path);
-      EXPECT_EQ(textOf(panel, kDateInfo), c.shown);
+      EXPECT_EQ(textOf(panel, kDateInfo), date.shown);
       return 0;
     });
   }

@@ -47,24 +47,15 @@ TEST(FileDate, IgnoresTheProcessLocale) {
 }
 
 TEST(FileDate, TimesBefore1970AndFarAheadShowTheirTrueDate) {
-  struct Case {
-    int year, month, day, hour, minute, second;
-    const char* shown;
-  } const cases[] = {
-      {1901, 12, 14, 3, 4, 5, "14 Dec 01 03:04:05"},
-      {1960, 6, 15, 12, 0, 0, "15 Jun 60 12:00:00"},
-      {1969, 12, 31, 23, 59, 59, "31 Dec 69 23:59:59"},
-      {1970, 1, 1, 0, 0, 0, "01 Jan 70 00:00:00"},
-      {2446, 5, 10, 22, 38, 55, "10 May 46 22:38:55"},
-      {3000, 12, 31, 23, 59, 59, "31 Dec 00 23:59:59"},
-      {3001, 1, 1, 0, 0, 0, "01 Jan 01 00:00:00"},
-  };
-  for (const Case& c : cases) {
+  auto expectShown = [](const ShownDate& date) {
     char text[24];
-    formatFileDate(localTime(c.year, c.month, c.day, c.hour, c.minute, c.second), text,
-                   sizeof text);
-    EXPECT_STREQ(text, c.shown) << c.year;
-  }
+    formatFileDate(momentOf(date), text, sizeof text);
+    EXPECT_STREQ(text, date.shown) << date.year;
+  };
+  for (const ShownDate& date : kShownDates) expectShown(date);
+  // Beyond what ext4 stores, but not beyond what a time can say.
+  expectShown({3000, 12, 31, 23, 59, 59, "31 Dec 00 23:59:59"});
+  expectShown({3001, 1, 1, 0, 0, 0, "01 Jan 01 00:00:00"});
 }
 
 // The farthest times a file system can hold: each gives a date or the empty
