@@ -122,7 +122,6 @@ Host::Host() {
   messageFuncs.error = showError;
   fillRasterFuncs(rasterFuncs);
   fillPanelFuncs(panelFuncs, drawFuncs);
-  panelFuncs.globalFun = &global;
 }
 
 Host::~Host() {
@@ -144,6 +143,13 @@ std::vector<std::string> callTexts(const Host& host, const std::string& function
 }
 
 void recordFault(const std::string& fault) { theHost->faults.push_back(fault); }
+
+// The panel services reach the rest of the host only through the GlobalFunc
+// the module writes into their table; LightWave would crash without it.
+void requireGlobalFun(const char* function) {
+  if (theHost->panelFuncs.globalFun != &global)
+    recordFault(std::string(function) + " before the module wrote the GlobalFunc into globalFun");
+}
 
 // Everything an activation created must be gone when it returns.
 static void checkOwnership(Host& host) {

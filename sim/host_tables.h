@@ -11,6 +11,7 @@ namespace sim {
 void fillRasterFuncs(LWRasterFuncs& rasterFuncs);
 void fillPanelFuncs(LWPanelFuncs& panelFuncs, LWDrawFuncs& drawFuncs);
 void recordFault(const std::string& fault);
+void requireGlobalFun(const char* function);
 
 // Modal: runs the next queued driver on the panel and returns its verdict.
 int openPanel(LWPanel* handle, int flags);

@@ -135,6 +135,7 @@ static std::string textOrEmpty(const char* text) { return text ? text : ""; }
 static LWPanel* createPanel(const char* title, void* reserved) {
   Host& host = currentHost();
   logCall(hostCall("panel.create", textOrEmpty(title), "", -1, -1, -1, {reserved ? 1 : 0}));
+  requireGlobalFun("panel.create");
   if (host.refusePanelCreations > 0) {
     --host.refusePanelCreations;
     return nullptr;

@@ -32,6 +32,17 @@ std::string serviceTestName(const ::testing::TestParamInfo<std::string>& service
 INSTANTIATE_TEST_SUITE_P(EachService, MissingServiceTest, ::testing::ValuesIn(kRequiredServices),
                          serviceTestName);
 
+TEST_F(ViewerTest, ModuleHandsThePanelServicesTheHostsGlobalFunc) {
+  EXPECT_EQ(host.panelFuncs.globalFun, nullptr) << "the host leaves it to the module";
+  GlobalFunc* whileOpen = nullptr;
+  runViewer([&](sim::Panel&) {
+    whileOpen = host.panelFuncs.globalFun;
+    return 0;
+  });
+  EXPECT_EQ(whileOpen, sim::hostGlobal());
+  EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+}
+
 TEST_F(ViewerTest, RefusedPanelShowsOneErrorAndCreatesNothing) {
   host.refusePanelCreations = 1;
   EXPECT_EQ(runViewer(), 0);

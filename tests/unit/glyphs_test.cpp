@@ -219,6 +219,7 @@ class IconCanvas : public HostRasters {
  protected:
   void SetUp() override {
     HostRasters::SetUp();
+    host.panelFuncs.globalFun = sim::hostGlobal();  // as the activation does
     viewer.panel = host.panelFuncs.create("Hexlume", nullptr);
     LWPanControlDesc area{};
     area.area = {kDescArea, kIconSize, kIconSize};

@@ -25,6 +25,7 @@ class CanvasReaderTest : public ::testing::Test {
 
   void SetUp() override {
     host.activation = 1;
+    panels.globalFun = sim::hostGlobal();  // as a module does
     panel = panels.create("canvas", nullptr);
     LWPanControlDesc desc{};
     desc.area = {kDescArea, 474, 390};

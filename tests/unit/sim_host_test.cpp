@@ -15,6 +15,8 @@ class HostTest : public ::testing::Test {
   LWRasterFuncs& rasters = host.rasterFuncs;
   LWPanelFuncs& panels = host.panelFuncs;
 
+  void SetUp() override { panels.globalFun = sim::hostGlobal(); }  // as a module does
+
   LWControl* addEdit(LWPanel* panel, int width, const char* label) {
     LWPanControlDesc desc{};
     desc.string = {kDescString, width};
@@ -32,6 +34,17 @@ class HostTest : public ::testing::Test {
     return value.asInt.value;
   }
 };
+
+TEST(HostTables, GlobalFunIsLeftToTheModuleAndPanelsBeforeItAreAFault) {
+  sim::Host host;
+  EXPECT_EQ(host.panelFuncs.globalFun, nullptr);
+  host.panelFuncs.create("before", nullptr);
+  ASSERT_EQ(host.faults.size(), 1u);
+  EXPECT_NE(host.faults[0].find("panel.create before the module wrote"), std::string::npos);
+  host.panelFuncs.globalFun = sim::hostGlobal();
+  host.panelFuncs.create("after", nullptr);
+  EXPECT_EQ(host.faults.size(), 1u);
+}
 
 TEST_F(HostTest, RasterDrawingLandsOnRealPixelsAndIsClipped) {
   LWRaster* raster = rasters.create(8, 4, 0);
