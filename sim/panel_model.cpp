@@ -255,12 +255,22 @@ static bool misreadsValues(const Host& host) {
   return host.valueReadsWriteNothing || host.reportedValue.has_value();
 }
 
+// The type word is the module's to write: a record is read only as it says,
+// and a text record only for a value.
+static bool typedRecord(const LWValue* value, int attribute, const char* function) {
+  if (value->type == kValueInt || (value->type == kValueString && attribute == kAttrValue))
+    return true;
+  recordFault(std::string(function) + " attribute " + std::to_string(attribute) +
+              " with a value record of type " + std::to_string(value->type));
+  return false;
+}
+
 // Strings are written within the length the module gives, and always ended.
 static void getControl(LWControl* handle, int attribute, LWValue* value) {
   Control* control = liveControl(handle, "control.get");
   HostCall call{"control.get", "", "", -1, -1, -1, {attribute}};
   if (control) call.panel = control->panel->index, call.control = control->index;
-  if (control && value) {
+  if (control && value && typedRecord(value, attribute, "control.get")) {
     if (attribute == kAttrValue && value->type == kValueString) {
       LWValueString& string = value->asString;
       call.text = control->text;
@@ -296,7 +306,7 @@ static void setControl(LWControl* handle, int attribute, LWValue* value) {
   Control* control = liveControl(handle, "control.set");
   HostCall call{"control.set", "", "", -1, -1, -1, {attribute}};
   if (control) call.panel = control->panel->index, call.control = control->index;
-  if (!control || !value) {
+  if (!control || !value || !typedRecord(value, attribute, "control.set")) {
     logCall(call);
     return;
   }

@@ -46,6 +46,11 @@ TEST_F(PanelLayoutTest, ControlsAreAddedInOrderWithTheirKindsAndLabels) {
       "VSlideControl", "InfoControl",       "PopupControl", "EditControl",   "PopupControl",
       "CanvasControl", "ButtonControl"};
   EXPECT_EQ(kinds, expected);
+  std::vector<long long> kindCodes;
+  for (const sim::HostCall* call : sim::callsTo(host, "panel.addControl"))
+    kindCodes.push_back(call->numbers.at(0));
+  EXPECT_EQ(kindCodes,
+            (std::vector<long long>{1, 19, 1, 9, 8, 9, 15, 1, 19, 1, 15, 1, 9, 1, 9, 19, 19}));
   const sim::Panel& panel = *host.panels.at(0);
   EXPECT_EQ(panel.title, "Hexlume");
   EXPECT_EQ(panel.controls.at(kUnsignedToggle)->label, "Unsigned");

@@ -132,6 +132,27 @@ TEST_F(HostTest, MovingAControlMovesItsActiveArea) {
   EXPECT_EQ(attribute(field, kAttrHotX), 123 + labelWidth);
 }
 
+// The type word is the module's to write: the host reads a record only as it says.
+TEST_F(HostTest, ValueRecordsOfNoKnownTypeAreAFaultAndLeftAlone) {
+  LWPanel* panel = panels.create("p", nullptr);
+  LWControl* field = addEdit(panel, 10, "");
+  char text[8] = "old";
+  LWValue untyped{};
+  untyped.asInt = {0, 77, nullptr};
+  field->set(field, kAttrX, &untyped);
+  field->get(field, kAttrY, &untyped);
+  LWValue textForX{};
+  textForX.asString = {kValueString, text, 8};
+  field->get(field, kAttrX, &textForX);
+  ASSERT_EQ(host.faults.size(), 3u);
+  EXPECT_EQ(host.faults[0], "control.set attribute 0 with a value record of type 0");
+  EXPECT_EQ(host.faults[2], "control.get attribute 0 with a value record of type 1");
+  EXPECT_NE(attribute(field, kAttrX), 77);
+  EXPECT_EQ(untyped.asInt.value, 77);
+  EXPECT_EQ(textForX.asString.buffer, text);
+  EXPECT_STREQ(text, "old");
+}
+
 TEST_F(HostTest, TextValuesHonourTheBufferLengthBothWays) {
   LWPanel* panel = panels.create("p", nullptr);
   LWControl* field = addEdit(panel, 10, "");
