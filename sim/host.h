@@ -202,7 +202,7 @@ struct Host {
   std::vector<HostCall> calls;
   std::vector<Message> messages;
   std::vector<FileRequest> fileRequests;
-  std::vector<std::string> faults;  // ownership and handle misuse, empty when all is well
+  std::vector<std::string> faults;  // ownership and contract misuse; none when all is well
   std::vector<std::unique_ptr<Panel>> panels;    // every panel ever created, in order
   std::vector<std::unique_ptr<Raster>> rasters;  // every raster ever created, in order
   int activation = 0;                            // number of the running or last activation
