@@ -2,6 +2,7 @@
 // back from the panel's pixels.
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "tests/acceptance/viewer_actions.h"
@@ -116,6 +117,30 @@ TEST_F(PageDrawingTest, PrintableColumnShowsOnlyAsciiGraphicsAndBlank) {
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, path);
     EXPECT_EQ(shownPage(panel).printable.text[0], "  ~   A" + blanks(9));
+    return 0;
+  });
+}
+
+// What the user sees in each column: its text colour on its background, by host colour code.
+TEST_F(PageDrawingTest, EachColumnIsPaintedInItsHostColours) {
+  std::string path = writeTestFile("page_colours.bin", "AAAA");
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    const sim::Control& canvas = viewerControl(panel, kDumpCanvas);
+    const struct {
+      int cell;  // a cell of row 1 that holds a character
+      int text;
+      int background;
+    } columns[] = {{10, 0x102C, 0x1030}, {14, 0x102E, 0x102A}, {63, 0x102B, 0x1038}};
+    for (const auto& column : columns) {
+      std::set<sim::Rgb> colours;
+      const int left = sim::hotX(canvas) + 6 * column.cell - 3, top = sim::hotY(canvas) + 3;
+      for (int y = top; y < top + 12; ++y)
+        for (int x = left; x < left + 6; ++x) colours.insert(sim::pixelAt(panel.framebuffer, x, y));
+      EXPECT_EQ(colours, (std::set<sim::Rgb>{sim::paletteColour(column.text),
+                                             sim::paletteColour(column.background)}))
+          << "cell " << column.cell;
+    }
     return 0;
   });
 }
