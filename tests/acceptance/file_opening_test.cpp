@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -45,6 +46,19 @@ TEST_F(FileOpeningTest, FirstRequesterStartsInTheContentFolderAndLaterOnesWhereT
   EXPECT_EQ(host.fileRequests[1].path, "/projects/scenes");
   EXPECT_NE(host.fileRequests[2].path, "/elsewhere") << "once a file was chosen";
   EXPECT_EQ(sim::callTexts(host, "global").back(), "Directory Info");
+}
+
+TEST_F(FileOpeningTest, OpeningHasTheHostRedrawTheDumpCanvasInFull) {
+  std::string path = writeTestFile("redrawn.bin", "abc");
+  runViewer([&](sim::Panel& panel) {
+    host.calls.clear();
+    openInViewer(panel, path);
+    std::vector<std::vector<long long>> draws;
+    for (const sim::HostCall* call : sim::callsTo(host, "control.draw"))
+      if (call->control == kDumpCanvas) draws.push_back(call->numbers);
+    EXPECT_EQ(draws, (std::vector<std::vector<long long>>{{3}}));
+    return 0;
+  });
 }
 
 TEST_F(FileOpeningTest, RequesterWithoutFolderInfoKeepsItsPath) {
