@@ -277,12 +277,18 @@ void writeRealBefore(char* end, double value, bool negative, uint64_t mantissa, 
   std::memcpy(end - width, text + length - width, width);
 }
 
+// A NaN's sign bit means nothing to the reader and is not shown; an
+// infinity's is its value, so minus infinity reads -INF.
+void writeNonFiniteBefore(char* end, bool fraction, bool negative) {
+  std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
+  if (!fraction && negative) end[-4] = '-';
+}
+
 void writeFloatBefore(char* end, uint32_t bits) {
   const uint32_t exponentField = (bits >> 23) & 0xFF;
   const uint32_t fraction = bits & 0x7FFFFF;
-  // The sign of infinities and NaNs is not shown.
   if (exponentField == 0xFF) {
-    std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
+    writeNonFiniteBefore(end, fraction, bits >> 31);
     return;
   }
   float value;
@@ -298,7 +304,7 @@ void writeDoubleBefore(char* end, uint64_t bits) {
   const uint64_t exponentField = (bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
   if (exponentField == 0x7FF) {
-    std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
+    writeNonFiniteBefore(end, fraction, bits >> 63);
     return;
   }
   double value;

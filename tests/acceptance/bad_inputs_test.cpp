@@ -564,6 +564,26 @@ const Case kCases[] = {
                        "words are not numbers: the search reports nothing found", kCurrent,
                        kTypeFloat, "nan inf -Infinity NAN", bytesOf<float>({HUGE_VALF}), 600),
 
+    // ---- Values --------------------------------------------------------------------------
+    {"MinusInfinity",
+     "minus infinity reads -INF, on the page and in the print; a NaN shows no sign",
+     [](Scene& scene) {
+       scene.viewedBytes = bytesOf<float>({-HUGE_VALF, HUGE_VALF, -NAN, 1.0f}) +
+                           bytesOf<double>({-HUGE_VAL, HUGE_VAL});
+     },
+     [](Scene& scene, sim::Panel& panel) {
+       const std::string floats = "        -INF         INF         NAN           1";
+       const std::string doubles = "                    -INF                     INF";
+       chooseType(panel, kTypeFloat);
+       EXPECT_EQ(shownPage(panel).values.text.at(0), floats);
+       printTo(panel, (scene.folder / "floats.txt").string());
+       EXPECT_EQ(printedLines(scene.folder / "floats.txt").at(1).substr(16, 48), floats);
+       chooseType(panel, kTypeDouble);
+       jumpTo(panel, 16);
+       EXPECT_EQ(shownPage(panel).values.text.at(0), doubles);
+     },
+     {}},
+
     // ---- The host ------------------------------------------------------------------------
     {"RefusedGlyphRaster",
      "the offsets column stays blank; the values and characters show",

@@ -18,6 +18,11 @@ inline int writeRealWithPrintf(char* out, int width, int precision, double value
   return std::snprintf(out, 64, "%*s", width, text);
 }
 
+// A NaN shows no sign; an infinity shows its own.
+inline const char* nonFiniteText(bool fraction, bool negative) {
+  return fraction ? "NAN" : negative ? "-INF" : "INF";
+}
+
 inline int writeElementWithPrintf(char* out, const unsigned char* element, int format) {
   int16_t word;
   int32_t longValue;
@@ -36,13 +41,14 @@ inline int writeElementWithPrintf(char* out, const unsigned char* element, int f
       std::memcpy(&floatBits, element, 4);
       std::memcpy(&floatValue, element, 4);
       if ((floatBits & 0x7F800000) == 0x7F800000)
-        return std::snprintf(out, 64, "%12s", floatBits & 0x7FFFFF ? "NAN" : "INF");
+        return std::snprintf(out, 64, "%12s", nonFiniteText(floatBits & 0x7FFFFF, floatBits >> 31));
       return writeRealWithPrintf(out, 12, 5, floatValue);
     case kFormatDouble:
       std::memcpy(&doubleBits, element, 8);
       std::memcpy(&doubleValue, element, 8);
       if ((doubleBits & 0x7FF0000000000000) == 0x7FF0000000000000)
-        return std::snprintf(out, 64, "%24s", doubleBits & 0xFFFFFFFFFFFFF ? "NAN" : "INF");
+        return std::snprintf(out, 64, "%24s",
+                             nonFiniteText(doubleBits & 0xFFFFFFFFFFFFF, doubleBits >> 63));
       return writeRealWithPrintf(out, 24, 14, doubleValue);
     case kFormatUnsignedWord:
       std::memcpy(&word, element, 2);
