@@ -1,5 +1,6 @@
 #include "search/file_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "state/viewed_file.h"
@@ -116,11 +117,18 @@ static int64_t findInBlock(const unsigned char* data, int64_t count, const Needl
   return -1;
 }
 
+// Above the longest pattern, so that a window always holds more than what it carries.
+constexpr size_t kFirstWindow = 1024;
+static_assert(kFirstWindow > kPatternLength);
+
 int64_t findInFile(FILE* file, int64_t position, int patternLength) {
   if (patternLength < 1 || patternLength > kPatternLength) return kNoOccurrence;
   const Needle needle = prepareNeedle(viewer.searchPattern, patternLength);
   unsigned char* window = viewer.scanWindow;
-  const size_t windowSize = sizeof viewer.scanWindow;
+  // Hits often lie close together (a user stepping through them one by one),
+  // so the first read is small; each refill doubles the window up to its
+  // whole size, where a long scan runs at the speed of memory.
+  size_t windowSize = kFirstWindow;
   // The last length - 1 bytes of a window start every occurrence that
   // straddles into the next read, so they move to the front before it.
   const size_t carried = static_cast<size_t>(patternLength - 1);
@@ -138,5 +146,6 @@ int64_t findInFile(FILE* file, int64_t position, int patternLength) {
     std::memmove(window, window + valid - carried, carried);
     base += static_cast<int64_t>(valid - carried);
     valid = carried;
+    windowSize = std::min(2 * windowSize, sizeof viewer.scanWindow);
   }
 }

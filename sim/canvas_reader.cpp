@@ -35,10 +35,14 @@ struct GlyphCell {
   int scheme;
 };
 
+struct GlyphTable {
+  std::unordered_multimap<uint64_t, GlyphCell> cells;
+};
+
 // The glyph rasters of the panel's activation; the scheme is the order in
 // which the module asked for them, so a refused one leaves its number unused.
-static std::unordered_multimap<uint64_t, GlyphCell> glyphTable(const Panel& panel) {
-  std::unordered_multimap<uint64_t, GlyphCell> table;
+static GlyphTable makeGlyphTable(const Panel& panel) {
+  GlyphTable table;
   for (const auto& raster : currentHost().rasters) {
     const Image& image = raster->image;
     if (raster->activation != panel.activation || image.width != kGlyphRasterWidth ||
@@ -47,15 +51,26 @@ static std::unordered_multimap<uint64_t, GlyphCell> glyphTable(const Panel& pane
     for (int cell = 0; cell < kGlyphCells; ++cell) {
       GlyphCell glyph{cellOf(image, cell * kCellWidth, 0),
                       static_cast<char>(cell == 0 ? ' ' : cell + 32), raster->sizeAttempt};
-      table.emplace(hashCell(glyph.pixels), glyph);
+      table.cells.emplace(hashCell(glyph.pixels), glyph);
     }
   }
   return table;
 }
 
-static CanvasCell readCell(const Image& framebuffer,
-                           const std::unordered_multimap<uint64_t, GlyphCell>& glyphs, int x,
-                           int y) {
+// Made once and kept while no raster changes: a command that reads the canvas
+// after every key would otherwise spend its time rebuilding it.
+static const GlyphTable& glyphTable(const Panel& panel) {
+  Host& host = currentHost();
+  if (!host.glyphTable || host.glyphTableAt != host.rasterChanges ||
+      host.glyphTableActivation != panel.activation) {
+    host.glyphTable = std::make_shared<const GlyphTable>(makeGlyphTable(panel));
+    host.glyphTableAt = host.rasterChanges;
+    host.glyphTableActivation = panel.activation;
+  }
+  return *host.glyphTable;
+}
+
+static CanvasCell readCell(const Image& framebuffer, const GlyphTable& glyphs, int x, int y) {
   if (x < 0 || y < 0 || x + kCellWidth > framebuffer.width || y + kCellHeight > framebuffer.height)
     return {CellState::NeverPainted, ' ', -1};
   int painted = 0;
@@ -68,11 +83,12 @@ static CanvasCell readCell(const Image& framebuffer,
   // Plain clear colour carries no character, so it reads as cleared even where
   // it was the values raster's blank cell that was copied: the pixels are the same.
   CellPixels pixels = cellOf(framebuffer, x, y);
+  const Rgb clearColour = paletteColour(kClearColourCode);
   bool plainClearColour = true;
-  for (Rgb pixel : pixels) plainClearColour &= pixel == paletteColour(kClearColourCode);
+  for (Rgb pixel : pixels) plainClearColour &= pixel == clearColour;
   if (plainClearColour) return {CellState::Cleared, ' ', -1};
   const GlyphCell* best = nullptr;
-  auto [first, last] = glyphs.equal_range(hashCell(pixels));
+  auto [first, last] = glyphs.cells.equal_range(hashCell(pixels));
   for (auto it = first; it != last; ++it) {
     const GlyphCell& glyph = it->second;
     bool better = !best || glyph.scheme < best->scheme ||
@@ -83,14 +99,22 @@ static CanvasCell readCell(const Image& framebuffer,
   return {CellState::Unknown, ' ', -1};
 }
 
+static int cellX(const Control& canvas, int cell) { return hotX(canvas) + kCellWidth * cell - 3; }
+static int rowY(const Control& canvas, int row) { return hotY(canvas) + kCellHeight * row - 9; }
+
 CanvasGrid readCanvas(const Panel& panel, const Control& canvas) {
-  auto glyphs = glyphTable(panel);
+  const GlyphTable& glyphs = glyphTable(panel);
   CanvasGrid grid;
   for (int row = 1; row <= kCanvasRows; ++row)
     for (int cell = 1; cell <= kCanvasCells; ++cell)
-      grid.cells[row][cell] = readCell(panel.framebuffer, glyphs, hotX(canvas) + 6 * cell - 3,
-                                       hotY(canvas) + 12 * row - 9);
+      grid.cells[row][cell] =
+          readCell(panel.framebuffer, glyphs, cellX(canvas, cell), rowY(canvas, row));
   return grid;
+}
+
+Area canvasCells(const Control& canvas, int row, int firstCell, int lastCell) {
+  return {cellX(canvas, firstCell), rowY(canvas, row), kCellWidth * (lastCell - firstCell + 1),
+          kCellHeight};
 }
 
 static char markOf(const CanvasCell& cell) {
@@ -115,6 +139,15 @@ static char textOf(const CanvasCell& cell) {
     default:
       return '?';
   }
+}
+
+std::string readCanvasCells(const Panel& panel, const Control& canvas, int row, int firstCell,
+                            int lastCell) {
+  const GlyphTable& glyphs = glyphTable(panel);
+  std::string text;
+  for (int cell = firstCell; cell <= lastCell; ++cell)
+    text += textOf(readCell(panel.framebuffer, glyphs, cellX(canvas, cell), rowY(canvas, row)));
+  return text;
 }
 
 CanvasColumn canvasColumn(const CanvasGrid& grid, int firstCell, int lastCell) {

@@ -54,6 +54,7 @@ static void paintSlider(Image& image, const Control& control, int x, int y, int 
 }
 
 void paintControl(Panel& panel, const Control& control) {
+  if (skipsDraw(control.x, control.y, control.width, control.height)) return;
   Image& image = panel.framebuffer;
   int x = hotX(control), y = control.y;
   int width = control.x + control.width - x, height = control.height;

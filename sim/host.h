@@ -77,6 +77,17 @@ struct Image {
   std::vector<uint8_t> paintedByModule;  // framebuffers only: 1 where the module drew
 };
 
+// A part of a panel, in its framebuffer's pixels.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Whether a draw of that size at x, y lands wholly outside the area.
+bool isOutside(const Area& area, int x, int y, int width, int height);
+
 Image makeImage(int width, int height, Rgb fill);
 Rgb pixelAt(const Image& image, int x, int y);
 void fillBox(Image& image, int x, int y, int width, int height, Rgb colour);
@@ -85,6 +96,7 @@ Rgb paletteColour(int hostColourCode);
 // ---- Host records ------------------------------------------------------------------------
 
 struct Panel;
+struct GlyphTable;
 
 struct Raster {
   Image image;
@@ -187,6 +199,11 @@ struct Host {
   std::deque<Driver> drivers;                // one per opened panel, in order
   std::deque<FileAnswer> fileAnswers;        // none queued: the requester is cancelled
   bool logPixels = true;                     // drawPixel / drawRGBPixel calls in `calls`
+  // Set by a command that makes no picture, to the part of the panel it reads
+  // back: draws and control paints that fall wholly outside it are skipped,
+  // handles unchecked, as a host skips what nobody sees. Unset (`shot`,
+  // `view`, the tests), every pixel is painted.
+  std::optional<Area> paintedArea;
 
   // A host that breaks its contract, on purpose.
   std::vector<ControlRefusal> controlRefusals;  // addControl gives null for these
@@ -207,6 +224,12 @@ struct Host {
   std::vector<std::unique_ptr<Raster>> rasters;  // every raster ever created, in order
   int activation = 0;                            // number of the running or last activation
   std::map<std::pair<int, int>, int> rasterRequestsBySize;  // this activation's, refused ones too
+  uint64_t rasterChanges = 0;  // rasters made or drawn into: what was read off them may be stale
+
+  // The canvas reader's table of the glyph cells, made again after a raster changed.
+  std::shared_ptr<const GlyphTable> glyphTable;
+  uint64_t glyphTableAt = 0;  // rasterChanges when it was made
+  int glyphTableActivation = 0;
 
   // Service tables handed to the module; `globalFun` is the module's to write.
   LWMessageFuncs messageFuncs{};
@@ -225,7 +248,9 @@ struct Host {
   Host& operator=(const Host&) = delete;
 };
 
-Host& currentHost();
+// Inline: the host's services look it up on every call the module makes.
+extern Host* theHost;
+inline Host& currentHost() { return *theHost; }
 GlobalFunc* hostGlobal();
 
 // Calls the server's activation with the host's GlobalFunc (version 4, local
@@ -309,6 +334,11 @@ struct CanvasPage {
 };
 
 CanvasGrid readCanvas(const Panel& panel, const Control& canvas);
+// The part of the panel that cells firstCell..lastCell of a row cover.
+Area canvasCells(const Control& canvas, int row, int firstCell, int lastCell);
+// The text of those cells alone, as a CanvasColumn's text reads them.
+std::string readCanvasCells(const Panel& panel, const Control& canvas, int row, int firstCell,
+                            int lastCell);
 CanvasColumn canvasColumn(const CanvasGrid& grid, int firstCell, int lastCell);
 CanvasPage readCanvasPage(const Panel& panel, const Control& canvas);
 

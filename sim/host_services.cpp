@@ -8,9 +8,7 @@
 
 namespace sim {
 
-static Host* theHost = nullptr;
-
-Host& currentHost() { return *theHost; }
+Host* theHost = nullptr;
 
 HostCall hostCall(std::string function, std::string text, std::string label, int panel, int control,
                   int raster, std::vector<long long> numbers) {

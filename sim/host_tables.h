@@ -21,6 +21,10 @@ Panel* livePanel(LWPanel* handle, const char* function);
 Control* liveControl(LWControl* handle, const char* function);
 Raster* liveRaster(LWRaster* handle, const char* function);
 
+// Whether the host skips a draw onto a panel because it falls outside the
+// host's paintedArea.
+bool skipsDraw(int x, int y, int width, int height);
+
 // Draw into a panel's framebuffer on the module's behalf, clipped, and mark
 // the pixels as the module's.
 void copyByModule(Panel& panel, int x, int y, int width, int height, const Rgb* source,

@@ -46,7 +46,19 @@ void fillBox(Image& image, int x, int y, int width, int height, Rgb colour) {
               image.pixels.begin() + static_cast<long>(row) * image.width + right, colour);
 }
 
+bool isOutside(const Area& area, int x, int y, int width, int height) {
+  return x >= area.x + area.width || y >= area.y + area.height || x + width <= area.x ||
+         y + height <= area.y;
+}
+
+// Whether the host skips a draw onto a panel: it falls where nobody looks.
+bool skipsDraw(int x, int y, int width, int height) {
+  const std::optional<Area>& area = currentHost().paintedArea;
+  return area && isOutside(*area, x, y, width, height);
+}
+
 static void drawPixel(LWRaster* handle, int colour, int x, int y) {
+  ++currentHost().rasterChanges;
   Raster* raster = liveRaster(handle, "raster.drawPixel");
   if (currentHost().logPixels)
     logCall(
@@ -55,6 +67,7 @@ static void drawPixel(LWRaster* handle, int colour, int x, int y) {
 }
 
 static void drawRGBPixel(LWRaster* handle, int red, int green, int blue, int x, int y) {
+  ++currentHost().rasterChanges;
   Raster* raster = liveRaster(handle, "raster.drawRGBPixel");
   if (currentHost().logPixels)
     logCall(hostCall("raster.drawRGBPixel", "", "", -1, -1, raster ? raster->index : -1,
@@ -65,6 +78,7 @@ static void drawRGBPixel(LWRaster* handle, int red, int green, int blue, int x, 
 }
 
 static void drawBox(LWRaster* handle, int colour, int x, int y, int width, int height) {
+  ++currentHost().rasterChanges;
   Raster* raster = liveRaster(handle, "raster.drawBox");
   logCall(hostCall("raster.drawBox", "", "", -1, -1, raster ? raster->index : -1,
                    {colour, x, y, width, height}));
@@ -85,6 +99,7 @@ static bool refuseRaster(Host& host, int width, int height) {
 
 static LWRaster* createRaster(int width, int height, int flags) {
   Host& host = currentHost();
+  ++host.rasterChanges;
   int attempt = host.rasterRequestsBySize[{width, height}]++;
   logCall(hostCall("raster.create", "", "", -1, -1, -1, {width, height, flags}));
   if (width <= 0 || height <= 0 || refuseRaster(host, width, height)) return nullptr;
@@ -106,8 +121,9 @@ static void destroyRaster(LWRaster* handle) {
   if (raster) ++raster->destroyCount;
 }
 
-static void blitPanel(LWRaster* handle, int sourceX, int sourceY, LWPanel* panelHandle, int x,
-                      int y, int width, int height) {
+[[gnu::noinline]] static void copyToPanel(LWRaster* handle, int sourceX, int sourceY,
+                                          LWPanel* panelHandle, int x, int y, int width,
+                                          int height) {
   Raster* raster = liveRaster(handle, "raster.blitPanel");
   Panel* panel = livePanel(panelHandle, "raster.blitPanel");
   logCall(hostCall("raster.blitPanel", "", "", panel ? panel->index : -1, -1,
@@ -122,6 +138,14 @@ static void blitPanel(LWRaster* handle, int sourceX, int sourceY, LWPanel* panel
   if (width <= 0 || height <= 0) return;
   copyByModule(*panel, x, y, width, height,
                &source.pixels[static_cast<size_t>(sourceY) * source.width + sourceX], source.width);
+}
+
+// Apart from the copy, so that a skipped draw costs a test and nothing more:
+// a page is a few thousand of them.
+static void blitPanel(LWRaster* handle, int sourceX, int sourceY, LWPanel* panelHandle, int x,
+                      int y, int width, int height) {
+  if (!skipsDraw(x, y, width, height))
+    copyToPanel(handle, sourceX, sourceY, panelHandle, x, y, width, height);
 }
 
 void fillRasterFuncs(LWRasterFuncs& rasterFuncs) {

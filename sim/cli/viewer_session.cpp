@@ -165,9 +165,12 @@ void jumpTo(Viewer& viewer, const std::string& number) {
   forgetCalls();
 }
 
+sim::Area firstOffsetCells(const Viewer& viewer) {
+  return sim::canvasCells(*viewer.dumpCanvas, 1, 1, 10);
+}
+
 int64_t shownOffset(Viewer& viewer) {
-  sim::CanvasGrid grid = sim::readCanvas(*viewer.panel, *viewer.dumpCanvas);
-  std::string text = sim::canvasColumn(grid, 1, 10).text[0];
+  std::string text = sim::readCanvasCells(*viewer.panel, *viewer.dumpCanvas, 1, 1, 10);
   int64_t offset = -1;
   for (char cell : text) {
     if (cell == ' ' && offset < 0) continue;

@@ -70,5 +70,7 @@ void pressKey(Viewer& viewer, int key);
 
 // The offset of the first row on the canvas, as its offsets column shows it; -1 if blank.
 int64_t shownOffset(Viewer& viewer);
+// Where shownOffset reads it: all a command that makes no picture needs painted.
+sim::Area firstOffsetCells(const Viewer& viewer);
 
 }  // namespace cli

@@ -76,10 +76,11 @@ TEST_F(SearchTest, RepeatedSearchStepsThroughOverlappingOccurrences) {
   });
 }
 
-// One occurrence laid across the end of a read, for reads of 1 KiB and of
-// 256 KiB: from position 0 the first read ends at offset 1 + its size.
+// One occurrence laid across the end of a read, for the first read and the
+// second: from position 0 the first read ends at offset 1 + 1024, and the
+// second, which keeps three bytes of it and fills a window of 2048, at 3070.
 TEST_F(SearchTest, OccurrenceAcrossTheEndOfAReadIsFoundAtItsFirstByte) {
-  for (int64_t at : {int64_t{1 + 1024 - 2}, int64_t{1 + 262144 - 3}, int64_t{1 + 262144 - 1}}) {
+  for (int64_t at : {int64_t{1025 - 2}, int64_t{3070 - 3}, int64_t{3070 - 1}}) {
     std::string bytes(300000, 'q');
     bytes.replace(static_cast<size_t>(at), 4, "WXYZ");
     std::string path = writeTestFile("search_straddle.bin", bytes);

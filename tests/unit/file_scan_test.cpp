@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -140,21 +141,39 @@ TEST(FileScan, StepsThroughEveryOccurrenceAcrossWindowEnds) {
   }
 }
 
-TEST(FileScan, FindsAnOccurrenceStraddlingEachWindowEnd) {
+// Where the reads of a scan from position 0 end: the first fills 1 KiB of the
+// window from offset 1; each refill keeps length - 1 bytes and fills the
+// window again, which doubles until it is whole. Two reads of the whole window
+// are included.
+std::vector<int64_t> readEnds(int length) {
+  std::vector<int64_t> ends;
+  int64_t end = 1;
+  int64_t kept = 0;
+  for (int64_t size = 1024, whole = 0; whole < 2; size = std::min(2 * size, kWindow)) {
+    end += size - kept;
+    ends.push_back(end);
+    kept = length - 1;
+    whole += size == kWindow;
+  }
+  return ends;
+}
+
+TEST(FileScan, FindsAnOccurrenceStraddlingEachReadEnd) {
   std::mt19937 random(5);
-  const Bytes background = randomBytes(random, static_cast<size_t>(3 * kWindow), 250);
   for (int length : {2, 3, 13, 64}) {
     Bytes pattern = randomBytes(random, static_cast<size_t>(length), 256);
     for (unsigned char& b : pattern) b = static_cast<unsigned char>(250 + b % 6);
-    // From position 0 the first window ends at offset 1 + kWindow; each later
-    // one keeps length - 1 bytes of the one before.
-    for (int64_t windowEnd : {1 + kWindow, 1 + 2 * kWindow - (length - 1)}) {
-      for (int back = 1; back<length; back += length> 8 ? 7 : 1) {
+    for (int64_t readEnd : readEnds(length)) {
+      // The file goes on past the read, so that the read is a full one.
+      const Bytes background = randomBytes(random, static_cast<size_t>(readEnd + 100), 250);
+      for (int back : {1, length / 2, length - 1}) {
+        if (back < 1) continue;
         Bytes data = background;
-        int64_t at = windowEnd - back;
+        int64_t at = readEnd - back;
         std::memcpy(data.data() + at, pattern.data(), pattern.size());
         ScanFile file(data);
-        EXPECT_EQ(file.find(0, pattern), at) << "length " << length << " back " << back;
+        EXPECT_EQ(file.find(0, pattern), at)
+            << "length " << length << " read end " << readEnd << " back " << back;
       }
     }
   }

@@ -107,6 +107,39 @@ TEST_F(CanvasReaderTest, TellsClearedFromNeverPaintedAndFromStrangePixels) {
   EXPECT_EQ(page.offsets.text[1], "X?????????");
 }
 
+TEST_F(CanvasReaderTest, WithAPaintedAreaOnlyDrawsThatTouchItArePainted) {
+  std::string offset;
+  sim::CanvasPage page = readWhileOpen([&] {
+    sim::Control& canvasControl = *host.panels[0]->controls[0];
+    host.paintedArea = sim::canvasCells(canvasControl, 1, 1, 10);
+    write(0, 1, 1, "       512");
+    write(1, 1, 13, " 41");
+    write(0, 2, 1, "       528");
+    clear(3, 1, 10);
+    offset = sim::readCanvasCells(*host.panels[0], canvasControl, 1, 1, 10);
+  });
+  EXPECT_EQ(offset, "       512");
+  EXPECT_EQ(page.offsets.text[0], "       512");
+  EXPECT_EQ(page.values.marks[0].substr(0, 3), "nnn");
+  EXPECT_EQ(page.offsets.marks[1], "nnnnnnnnnn");
+  EXPECT_EQ(page.offsets.marks[2], "nnnnnnnnnn");
+}
+
+TEST_F(CanvasReaderTest, ReadsGlyphsAnewAfterTheModuleRedrawsThem) {
+  std::string before, after;
+  readWhileOpen([&] {
+    sim::Control& canvasControl = *host.panels[0]->controls[0];
+    write(2, 1, 63, "A");
+    before = sim::readCanvasCells(*host.panels[0], canvasControl, 1, 63, 63);
+    // 'A' gets a different look; the cell copied from it reads as 'A' still.
+    rasters.drawPixel(glyphs[2], colours[2][0], 6 * ('A' - 32), 11);
+    write(2, 1, 63, "A");
+    after = sim::readCanvasCells(*host.panels[0], canvasControl, 1, 63, 63);
+  });
+  EXPECT_EQ(before, "A");
+  EXPECT_EQ(after, "A");
+}
+
 TEST(SimPicture, PngRoundTripKeepsSizeAndEveryPixel) {
 #ifdef HEXLUME_NO_PICTURES
   GTEST_SKIP() << "built without libpng (none exists for this target)";
