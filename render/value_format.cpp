@@ -17,8 +17,10 @@ constexpr int kRowWidth = 48;
 
 __extension__ typedef unsigned __int128 Uint128;
 
+// Four characters a byte, the fourth a blank, so that a byte's text is one
+// four-byte store; the next text or the padding covers the fourth.
 struct ByteTexts {
-  char text[256][3];
+  char text[256][4];
 };
 
 constexpr ByteTexts makeByteTexts() {
@@ -28,6 +30,7 @@ constexpr ByteTexts makeByteTexts() {
     table.text[byte][0] = ' ';
     table.text[byte][1] = hexDigits[byte >> 4];
     table.text[byte][2] = hexDigits[byte & 15];
+    table.text[byte][3] = ' ';
   }
   return table;
 }
@@ -107,16 +110,41 @@ void putGroup(char* at, uint32_t group, int blanks) {
 int leadingBlanks(uint32_t group, bool leads) { return leads ? 4 - digitsBelow10000(group) : 0; }
 
 // The magnitude right-aligned before end with its sign (a blank when
-// positive) just before its first digit. Words and longs have fields of their
-// own widths (6 and 12), so each keeps within its own.
-void writeWordBefore(char* end, uint32_t magnitude, bool negative) {
+// positive) just before its first digit, the whole field written. Words and
+// longs have fields of their own widths (6 and 12), so each keeps within its
+// own.
+//
+// A word's text is built in one integer, one character a byte, with no branch
+// on the value: the digits of random data would defeat any prediction. In
+// ASCII a zero is a blank with bit 0x10 set and a minus one with 0x0D set, so
+// the leading zeros become blanks, and the blank before the first digit a
+// minus, by masks alone, looked up by the number of digits.
+struct WordMasks {
+  uint64_t zerosToBlanks[6];
+  uint64_t blankToMinus[6];
+};
+
+constexpr WordMasks makeWordMasks() {
+  WordMasks masks{};
+  for (int digits = 1; digits <= 5; ++digits) {
+    const int first = 6 - digits;
+    masks.zerosToBlanks[digits] = ~(((uint64_t{1} << (8 * first)) - 1) & 0x101010101010);
+    masks.blankToMinus[digits] = uint64_t{0x0D} << (8 * (first - 1));
+  }
+  return masks;
+}
+
+constexpr WordMasks wordMasks = makeWordMasks();
+
+inline void writeWordBefore(char* end, uint32_t magnitude, bool negative) {
   const uint32_t high = magnitude / 10000;  // 0 to 6
-  const bool hasHigh = high != 0;
-  end[-5] = hasHigh ? static_cast<char>('0' + high) : ' ';
-  const uint32_t low = magnitude - high * 10000;
-  putGroup(end - 4, low, leadingBlanks(low, !hasHigh));
-  const int digits = hasHigh ? 5 : digitsBelow10000(low);
-  end[-digits - 1] = negative ? '-' : ' ';
+  uint32_t low;
+  std::memcpy(&low, fourDigits.text[magnitude - high * 10000], 4);
+  const int digits = digitsBelow10000(magnitude) + (magnitude >= 10000);
+  uint64_t text = 0x3020 + (uint64_t{high} << 8) + (uint64_t{low} << 16);
+  text &= wordMasks.zerosToBlanks[digits];
+  text |= wordMasks.blankToMinus[digits] & (0 - uint64_t{negative});
+  std::memcpy(end - 6, &text, 6);
 }
 
 void writeLongBefore(char* end, uint32_t magnitude, bool negative) {
@@ -279,7 +307,8 @@ void writeRealBefore(char* end, double value, bool negative, uint64_t mantissa, 
 
 // A NaN's sign bit means nothing to the reader and is not shown; an
 // infinity's is its value, so minus infinity reads -INF.
-void writeNonFiniteBefore(char* end, bool fraction, bool negative) {
+void writeNonFiniteBefore(char* end, int width, bool fraction, bool negative) {
+  std::memset(end - width, ' ', static_cast<size_t>(width));
   std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
   if (!fraction && negative) end[-4] = '-';
 }
@@ -288,7 +317,7 @@ void writeFloatBefore(char* end, uint32_t bits) {
   const uint32_t exponentField = (bits >> 23) & 0xFF;
   const uint32_t fraction = bits & 0x7FFFFF;
   if (exponentField == 0xFF) {
-    writeNonFiniteBefore(end, fraction, bits >> 31);
+    writeNonFiniteBefore(end, 12, fraction, bits >> 31);
     return;
   }
   float value;
@@ -304,7 +333,7 @@ void writeDoubleBefore(char* end, uint64_t bits) {
   const uint64_t exponentField = (bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
   if (exponentField == 0x7FF) {
-    writeNonFiniteBefore(end, fraction, bits >> 63);
+    writeNonFiniteBefore(end, 24, fraction, bits >> 63);
     return;
   }
   double value;
@@ -340,12 +369,12 @@ int writeElements(const unsigned char* bytes, char* out, int byteCount) {
 }  // namespace
 
 int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
+  // A constant length: the blanks are then a few vector stores, not a call.
   std::memset(out, ' ', kRowWidth);
   out[kRowWidth] = '\0';
-  if (byteCount <= 0) return 0;
-
+  const int length = byteCount > 0 ? 3 * byteCount : 0;
   int wholeBytes = 0;
-  switch (format) {
+  switch (byteCount > 0 ? format : kFormatHex) {
     case kFormatWord:
       wholeBytes = writeElements<int16_t, writeSignedWordBefore>(bytes, out, byteCount);
       break;
@@ -370,8 +399,10 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
   }
   // Bytes that do not fill an element are still shown, three characters each.
   for (int index = wholeBytes; index < byteCount; ++index)
-    std::memcpy(out + 3 * index, byteTexts.text[bytes[index]], 3);
-  return 3 * byteCount;
+    std::memcpy(out + 3 * index, byteTexts.text[bytes[index]], 4);
+  // The last byte's fourth character lands on the terminator of a full row.
+  out[kRowWidth] = '\0';
+  return length;
 }
 
 void swapElements(unsigned char* buffer, int elementSize, int byteCount) {
