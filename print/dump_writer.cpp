@@ -36,8 +36,16 @@ static char* putPrintable(char* at, const unsigned char* row, int length) {
 }
 
 // Row offsets climb by one row at a time, so their text is carried on by
-// decimal addition instead of being divided out again for every row.
+// decimal addition instead of being divided out again for every row. A row
+// holds at most 16 bytes, so mostly only the last two digits change.
 static void advanceOffsetText(char* text, int amount) {
+  const bool tensBlank = text[8] == ' ';
+  const int lastTwo = (tensBlank ? 0 : 10 * (text[8] - '0')) + text[9] - '0' + amount;
+  if (lastTwo < 100) {
+    if (!tensBlank || lastTwo >= 10) text[8] = static_cast<char>('0' + lastTwo / 10);
+    text[9] = static_cast<char>('0' + lastTwo % 10);
+    return;
+  }
   for (int i = 9, carry = amount; carry > 0 && i >= 0; --i) {
     const int digit = (text[i] == ' ' ? 0 : text[i] - '0') + carry;
     text[i] = static_cast<char>('0' + digit % 10);

@@ -96,70 +96,72 @@ int digitsBelow10000(uint32_t group) {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a group's first digit is its low byte");
 
-// Writes the group's four digits with its first `blanks` (0 to 4) of them blank.
-void putGroup(char* at, uint32_t group, int blanks) {
-  uint32_t text;
-  std::memcpy(&text, fourDigits.text[group], 4);
-  const uint32_t mask = blanks >= 4 ? ~0u : (1u << (8 * blanks)) - 1;
-  text = (text & ~mask) | (0x20202020u & mask);
-  std::memcpy(at, &text, 4);
-}
-
-// Leading zeros of the group that leads the number become blanks; a zero
-// group that would have led becomes blanks altogether.
-int leadingBlanks(uint32_t group, bool leads) { return leads ? 4 - digitsBelow10000(group) : 0; }
-
 // The magnitude right-aligned before end with its sign (a blank when
 // positive) just before its first digit, the whole field written. Words and
 // longs have fields of their own widths (6 and 12), so each keeps within its
 // own.
 //
-// A word's text is built in one integer, one character a byte, with no branch
-// on the value: the digits of random data would defeat any prediction. In
-// ASCII a zero is a blank with bit 0x10 set and a minus one with 0x0D set, so
-// the leading zeros become blanks, and the blank before the first digit a
-// minus, by masks alone, looked up by the number of digits.
-struct WordMasks {
-  uint64_t zerosToBlanks[6];
-  uint64_t blankToMinus[6];
+// A number's text is built in integers, one character a byte, with no branch
+// on the value: the digits of random data would defeat any prediction. The
+// digits come zero-padded behind blanks; in ASCII a zero is a blank with bit
+// 0x10 set, so a mask looked up by the number of digits turns the leading
+// zeros into blanks. A word's six characters fit one integer; a long's twelve
+// take two, its first eight and its last four. The sign (a blank when
+// positive) then goes just before the first digit.
+struct LeadingZeros {
+  uint64_t toBlanks[11];
 };
 
-constexpr WordMasks makeWordMasks() {
-  WordMasks masks{};
-  for (int digits = 1; digits <= 5; ++digits) {
-    const int first = 6 - digits;
-    masks.zerosToBlanks[digits] = ~(((uint64_t{1} << (8 * first)) - 1) & 0x101010101010);
-    masks.blankToMinus[digits] = uint64_t{0x0D} << (8 * (first - 1));
+// The masks for the characters from `from` on (at most eight) of a field of
+// `width`.
+constexpr LeadingZeros makeLeadingZeros(int width, int from) {
+  LeadingZeros masks{};
+  for (int digits = 1; digits <= 10 && digits < width; ++digits) {
+    uint64_t zeros = 0;
+    for (int at = from; at < from + 8 && at < width - digits; ++at)
+      zeros |= uint64_t{0x10} << (8 * (at - from));
+    masks.toBlanks[digits] = ~zeros;
   }
   return masks;
 }
 
-constexpr WordMasks wordMasks = makeWordMasks();
+constexpr LeadingZeros wordZeros = makeLeadingZeros(6, 0);
+constexpr LeadingZeros longHeadZeros = makeLeadingZeros(12, 0);
+constexpr LeadingZeros longTailZeros = makeLeadingZeros(12, 8);
+
+// The bit length gives the number of decimal digits or one more, and one
+// comparison settles it; 0 counts as one digit.
+int decimalDigits(uint32_t value) {
+  const int guess = (32 - __builtin_clz(value | 1)) * 1233 >> 12;
+  return guess + 1 - ((value | 1) < powersOfTen.power[guess]);
+}
 
 inline void writeWordBefore(char* end, uint32_t magnitude, bool negative) {
   const uint32_t high = magnitude / 10000;  // 0 to 6
   uint32_t low;
   std::memcpy(&low, fourDigits.text[magnitude - high * 10000], 4);
   const int digits = digitsBelow10000(magnitude) + (magnitude >= 10000);
-  uint64_t text = 0x3020 + (uint64_t{high} << 8) + (uint64_t{low} << 16);
-  text &= wordMasks.zerosToBlanks[digits];
-  text |= wordMasks.blankToMinus[digits] & (0 - uint64_t{negative});
-  std::memcpy(end - 6, &text, 6);
+  const uint64_t text = 0x3020 + (uint64_t{high} << 8) + (uint64_t{low} << 16);
+  const uint64_t shown = text & wordZeros.toBlanks[digits];
+  std::memcpy(end - 6, &shown, 6);
+  end[-digits - 1] = negative ? '-' : ' ';
 }
 
-void writeLongBefore(char* end, uint32_t magnitude, bool negative) {
+inline void writeLongBefore(char* end, uint32_t magnitude, bool negative) {
   const uint32_t high = magnitude / 100000000;  // 0 to 42
   const uint32_t rest = magnitude - high * 100000000;
   const uint32_t middle = rest / 10000;
-  const uint32_t low = rest - middle * 10000;
-  const bool hasHigh = high != 0;
-  const bool hasMiddle = hasHigh || middle != 0;
-  putGroup(end - 12, high, hasHigh ? leadingBlanks(high, true) : 4);
-  putGroup(end - 8, middle, hasMiddle ? leadingBlanks(middle, !hasHigh) : 4);
-  putGroup(end - 4, low, leadingBlanks(low, !hasMiddle));
-  const int digits = hasHigh     ? 8 + digitsBelow10000(high)
-                     : hasMiddle ? 4 + digitsBelow10000(middle)
-                                 : digitsBelow10000(low);
+  uint16_t highText;
+  uint32_t middleText, lowText;
+  std::memcpy(&highText, digitPairs.pair[high], 2);
+  std::memcpy(&middleText, fourDigits.text[middle], 4);
+  std::memcpy(&lowText, fourDigits.text[rest - middle * 10000], 4);
+  const int digits = decimalDigits(magnitude);
+  const uint64_t head = 0x2020 + (uint64_t{highText} << 16) + (uint64_t{middleText} << 32);
+  const uint64_t shownHead = head & longHeadZeros.toBlanks[digits];
+  const uint32_t shownTail = lowText & static_cast<uint32_t>(longTailZeros.toBlanks[digits]);
+  std::memcpy(end - 12, &shownHead, 8);
+  std::memcpy(end - 4, &shownTail, 4);
   end[-digits - 1] = negative ? '-' : ' ';
 }
 
@@ -366,6 +368,13 @@ int writeElements(const unsigned char* bytes, char* out, int byteCount) {
   return wholeBytes;
 }
 
+// Inlined where the count is a constant, so that the loop unrolls away.
+inline void writeByteTexts(const unsigned char* bytes, char* out, int from, int to) {
+#pragma GCC unroll 16
+  for (int index = from; index < to; ++index)
+    std::memcpy(out + 3 * index, byteTexts.text[bytes[index]], 4);
+}
+
 }  // namespace
 
 int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
@@ -397,9 +406,12 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
       // Bytes need no element: they all take the byte text below.
       break;
   }
-  // Bytes that do not fill an element are still shown, three characters each.
-  for (int index = wholeBytes; index < byteCount; ++index)
-    std::memcpy(out + 3 * index, byteTexts.text[bytes[index]], 4);
+  // Bytes that do not fill an element are still shown, three characters each;
+  // a full row of bytes, the most common row of all, without a loop to run.
+  if (wholeBytes == 0 && byteCount == kMaxColumns)
+    writeByteTexts(bytes, out, 0, kMaxColumns);
+  else
+    writeByteTexts(bytes, out, wholeBytes, byteCount);
   // The last byte's fourth character lands on the terminator of a full row.
   out[kRowWidth] = '\0';
   return length;

@@ -88,6 +88,25 @@ TEST_F(DumpWriterTest, OffsetsBeyondThirtyTwoBitsKeepAllTheirDigits) {
   EXPECT_EQ(writeLines(std::string(32, '\0'), 9999999968), "   9999999968\n   9999999984\n");
 }
 
+// Offsets are carried on from row to row: across a blank tens digit, a
+// hundred, and a carry through every digit, for every row width.
+TEST_F(DumpWriterTest, OffsetsCarriedFromRowToRowReadAsPrintfWritesThem) {
+  viewer.printColumns = kPrintPosition;
+  for (int columns = 1; columns <= 16; ++columns) {
+    for (int64_t first : {int64_t{0}, int64_t{5}, int64_t{85}, int64_t{999999950}}) {
+      viewer.columns = columns;
+      std::vector<std::string> lines = splitLines(writeLines(std::string(300, 'o'), first));
+      ASSERT_EQ(lines.size(), static_cast<size_t>((300 + columns - 1) / columns));
+      for (size_t i = 0; i < lines.size(); ++i) {
+        char offsetField[16];
+        std::snprintf(offsetField, sizeof offsetField, "   %10lld",
+                      static_cast<long long>(first + static_cast<int64_t>(i) * columns));
+        ASSERT_EQ(lines[i], offsetField) << "columns " << columns << " first " << first;
+      }
+    }
+  }
+}
+
 TEST_F(DumpWriterTest, NoColumnsGiveOneEmptyLinePerRow) {
   viewer.printColumns = 0;
   EXPECT_EQ(writeLines(std::string(40, 'z')), "\n\n\n");
