@@ -143,7 +143,12 @@ inline void writeWordBefore(char* end, uint32_t magnitude, bool negative) {
   const int digits = digitsBelow10000(magnitude) + (magnitude >= 10000);
   const uint64_t text = 0x3020 + (uint64_t{high} << 8) + (uint64_t{low} << 16);
   const uint64_t shown = text & wordZeros.toBlanks[digits];
-  std::memcpy(end - 6, &shown, 6);
+  // Stored as four and two bytes straight from the register: a six-byte copy
+  // would go through memory.
+  const uint32_t head = static_cast<uint32_t>(shown);
+  const uint16_t tail = static_cast<uint16_t>(shown >> 32);
+  std::memcpy(end - 6, &head, 4);
+  std::memcpy(end - 2, &tail, 2);
   end[-digits - 1] = negative ? '-' : ' ';
 }
 
