@@ -94,20 +94,19 @@ int digitsBelow10000(uint32_t group) {
   return 1 + (group >= 10) + (group >= 100) + (group >= 1000);
 }
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a group's first digit is its low byte");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "a text's first character is its low byte");
 
 // The magnitude right-aligned before end with its sign (a blank when
-// positive) just before its first digit, the whole field written. Words and
-// longs have fields of their own widths (6 and 12), so each keeps within its
-// own.
+// positive) just before its first digit. Words and longs have fields of their
+// own widths (6 and 12), so each keeps within its own.
 //
-// A number's text is built in integers, one character a byte, with no branch
-// on the value: the digits of random data would defeat any prediction. The
-// digits come zero-padded behind blanks; in ASCII a zero is a blank with bit
-// 0x10 set, so a mask looked up by the number of digits turns the leading
-// zeros into blanks. A word's six characters fit one integer; a long's twelve
-// take two, its first eight and its last four. The sign (a blank when
-// positive) then goes just before the first digit.
+// The text is built in integers, one character a byte, with no branch on the
+// value: the digits of random data would defeat any prediction. The digits
+// come zero-padded behind blanks; in ASCII a zero is a blank with bit 0x10
+// set, so a mask looked up by the number of digits turns the leading zeros
+// into blanks. A word's six characters fit one integer; a long's twelve take
+// two, its first eight and its last four.
 struct LeadingZeros {
   uint64_t toBlanks[11];
 };
@@ -314,8 +313,7 @@ void writeRealBefore(char* end, double value, bool negative, uint64_t mantissa, 
 
 // A NaN's sign bit means nothing to the reader and is not shown; an
 // infinity's is its value, so minus infinity reads -INF.
-void writeNonFiniteBefore(char* end, int width, bool fraction, bool negative) {
-  std::memset(end - width, ' ', static_cast<size_t>(width));
+void writeNonFiniteBefore(char* end, bool fraction, bool negative) {
   std::memcpy(end - 3, fraction ? "NAN" : "INF", 3);
   if (!fraction && negative) end[-4] = '-';
 }
@@ -324,7 +322,7 @@ void writeFloatBefore(char* end, uint32_t bits) {
   const uint32_t exponentField = (bits >> 23) & 0xFF;
   const uint32_t fraction = bits & 0x7FFFFF;
   if (exponentField == 0xFF) {
-    writeNonFiniteBefore(end, 12, fraction, bits >> 31);
+    writeNonFiniteBefore(end, fraction, bits >> 31);
     return;
   }
   float value;
@@ -340,7 +338,7 @@ void writeDoubleBefore(char* end, uint64_t bits) {
   const uint64_t exponentField = (bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
   if (exponentField == 0x7FF) {
-    writeNonFiniteBefore(end, 24, fraction, bits >> 63);
+    writeNonFiniteBefore(end, fraction, bits >> 63);
     return;
   }
   double value;
@@ -383,12 +381,12 @@ inline void writeByteTexts(const unsigned char* bytes, char* out, int from, int 
 }  // namespace
 
 int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
-  // A constant length: the blanks are then a few vector stores, not a call.
   std::memset(out, ' ', kRowWidth);
   out[kRowWidth] = '\0';
-  const int length = byteCount > 0 ? 3 * byteCount : 0;
+  if (byteCount <= 0) return 0;
+
   int wholeBytes = 0;
-  switch (byteCount > 0 ? format : kFormatHex) {
+  switch (format) {
     case kFormatWord:
       wholeBytes = writeElements<int16_t, writeSignedWordBefore>(bytes, out, byteCount);
       break;
@@ -419,7 +417,7 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
     writeByteTexts(bytes, out, wholeBytes, byteCount);
   // The last byte's fourth character lands on the terminator of a full row.
   out[kRowWidth] = '\0';
-  return length;
+  return 3 * byteCount;
 }
 
 void swapElements(unsigned char* buffer, int elementSize, int byteCount) {
