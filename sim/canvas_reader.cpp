@@ -1,5 +1,6 @@
 // Reads the dump canvas the way a user sees it: each 6x12 character cell is
 // matched against the cells of the glyph rasters the module built.
+#include <algorithm>
 #include <cstring>
 
 #include "sim/host.h"
@@ -84,9 +85,8 @@ static CanvasCell readCell(const Image& framebuffer, const GlyphTable& glyphs, i
   // it was the values raster's blank cell that was copied: the pixels are the same.
   CellPixels pixels = cellOf(framebuffer, x, y);
   const Rgb clearColour = paletteColour(kClearColourCode);
-  bool plainClearColour = true;
-  for (Rgb pixel : pixels) plainClearColour &= pixel == clearColour;
-  if (plainClearColour) return {CellState::Cleared, ' ', -1};
+  if (std::all_of(pixels.begin(), pixels.end(), [&](Rgb pixel) { return pixel == clearColour; }))
+    return {CellState::Cleared, ' ', -1};
   const GlyphCell* best = nullptr;
   auto [first, last] = glyphs.cells.equal_range(hashCell(pixels));
   for (auto it = first; it != last; ++it) {

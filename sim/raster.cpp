@@ -46,9 +46,10 @@ void fillBox(Image& image, int x, int y, int width, int height, Rgb colour) {
               image.pixels.begin() + static_cast<long>(row) * image.width + right, colour);
 }
 
+// Rows first: most skipped draws lie below or above the area.
 bool isOutside(const Area& area, int x, int y, int width, int height) {
-  return x >= area.x + area.width || y >= area.y + area.height || x + width <= area.x ||
-         y + height <= area.y;
+  return y >= area.y + area.height || y + height <= area.y || x >= area.x + area.width ||
+         x + width <= area.x;
 }
 
 // Whether the host skips a draw onto a panel: it falls where nobody looks.
