@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "state/viewer_state.h"
 
@@ -371,6 +374,71 @@ int writeElements(const unsigned char* bytes, char* out, int byteCount) {
   return wholeBytes;
 }
 
+#if defined(__SSE2__)
+// A full row of words, the eight of them at once: the same text as
+// writeWordBefore, its digits found by multiplying with reciprocals and the
+// blanks and the sign chosen by masks.
+void writeWordRow(const unsigned char* bytes, char* out, bool isSigned) {
+  __m128i values;
+  std::memcpy(&values, bytes, sizeof values);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i negative = isSigned ? _mm_srai_epi16(values, 15) : zero;
+  // Two's complement negation where negative; 32768 stays 0x8000, unsigned.
+  const __m128i magnitude = _mm_sub_epi16(_mm_xor_si128(values, negative), negative);
+  auto constant = [](int value) { return _mm_set1_epi16(static_cast<short>(value)); };
+  // n / 10000 as (n / 16) / 625, n / 100 as (n / 4) / 25, and the tens of a
+  // number below 100 as n * 103 / 1024: exact over these ranges.
+  const __m128i tenThousands =
+      _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(magnitude, 4), constant(53688)), 9);
+  const __m128i belowTenThousand =
+      _mm_sub_epi16(magnitude, _mm_mullo_epi16(tenThousands, constant(10000)));
+  const __m128i hundreds =
+      _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(belowTenThousand, 2), constant(20972)), 3);
+  const __m128i belowHundred =
+      _mm_sub_epi16(belowTenThousand, _mm_mullo_epi16(hundreds, constant(100)));
+  auto tens = [&](__m128i n) { return _mm_srli_epi16(_mm_mullo_epi16(n, constant(103)), 10); };
+  auto ones = [&](__m128i n, __m128i t) {
+    return _mm_sub_epi16(n, _mm_mullo_epi16(t, constant(10)));
+  };
+  const __m128i digitZero = constant('0');
+  auto digit = [&](__m128i n) { return _mm_add_epi16(n, digitZero); };
+  // All ones where the magnitude reaches the given value.
+  auto atLeast = [&](int value) {
+    return _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(magnitude, constant(value - 1)), zero),
+                         _mm_cmpeq_epi16(zero, zero));
+  };
+  auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  };
+  const __m128i blank = constant(' ');
+  const __m128i sign = pick(negative, constant('-'), blank);
+  const __m128i from10 = atLeast(10), from100 = atLeast(100), from1000 = atLeast(1000),
+                from10000 = atLeast(10000);
+  // The six characters of each word, one vector per place in the field.
+  const __m128i tensOfHundreds = tens(hundreds), tensOfRest = tens(belowHundred);
+  const __m128i place0 = pick(from10000, sign, blank);
+  const __m128i place1 = pick(from10000, digit(tenThousands), pick(from1000, sign, blank));
+  const __m128i place2 = pick(from1000, digit(tensOfHundreds), pick(from100, sign, blank));
+  const __m128i place3 =
+      pick(from100, digit(ones(hundreds, tensOfHundreds)), pick(from10, sign, blank));
+  const __m128i place4 = pick(from10, digit(tensOfRest), sign);
+  const __m128i place5 = digit(ones(belowHundred, tensOfRest));
+  // Pairs of characters per word, then the first four of each word together.
+  const __m128i pair01 = _mm_or_si128(place0, _mm_slli_epi16(place1, 8));
+  const __m128i pair23 = _mm_or_si128(place2, _mm_slli_epi16(place3, 8));
+  const __m128i pair45 = _mm_or_si128(place4, _mm_slli_epi16(place5, 8));
+  alignas(16) uint32_t heads[8];
+  alignas(16) uint16_t tails[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(heads), _mm_unpacklo_epi16(pair01, pair23));
+  _mm_store_si128(reinterpret_cast<__m128i*>(heads + 4), _mm_unpackhi_epi16(pair01, pair23));
+  _mm_store_si128(reinterpret_cast<__m128i*>(tails), pair45);
+  for (int word = 0; word < 8; ++word) {
+    std::memcpy(out + 6 * word, &heads[word], 4);
+    std::memcpy(out + 6 * word + 4, &tails[word], 2);
+  }
+}
+#endif
+
 // Inlined where the count is a constant, so that the loop unrolls away.
 inline void writeByteTexts(const unsigned char* bytes, char* out, int from, int to) {
 #pragma GCC unroll 16
@@ -385,6 +453,12 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
   out[kRowWidth] = '\0';
   if (byteCount <= 0) return 0;
 
+#if defined(__SSE2__)
+  if (byteCount == kMaxColumns && (format == kFormatWord || format == kFormatUnsignedWord)) {
+    writeWordRow(bytes, out, format == kFormatWord);
+    return 3 * byteCount;
+  }
+#endif
   int wholeBytes = 0;
   switch (format) {
     case kFormatWord:

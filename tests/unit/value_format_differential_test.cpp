@@ -59,6 +59,20 @@ TEST_F(SameAsPrintf, EveryWordSignedAndUnsigned) {
   }
 }
 
+// A full row of words is formatted eight at a time, so every word is also
+// checked in each place of a full row.
+TEST_F(SameAsPrintf, EveryWordInEachPlaceOfAFullRow) {
+  uint16_t row[8];
+  for (uint32_t first = 0; first <= 0xFFFF; ++first) {
+    for (int place = 0; place < 8; ++place)
+      row[place] = static_cast<uint16_t>(first + place * 0x2001u);
+    unsigned char bytes[16];
+    std::memcpy(bytes, row, sizeof bytes);
+    check(bytes, 16, kFormatWord);
+    check(bytes, 16, kFormatUnsignedWord);
+  }
+}
+
 TEST_F(SameAsPrintf, LongsSignedAndUnsigned) {
   const uint32_t edges[] = {0,          1,          9,          10,         99,
                             100,        999999999,  1000000000, 0x7FFFFFFF, 0x80000000,
