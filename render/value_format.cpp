@@ -437,6 +437,92 @@ void writeWordRow(const unsigned char* bytes, char* out, bool isSigned) {
     std::memcpy(out + 6 * word + 4, &tails[word], 2);
   }
 }
+
+// Each lane times the reciprocal, shifted right by at least 32: a quotient.
+template <int shift>
+__m128i divideLanes(__m128i n, uint32_t reciprocal) {
+  static_assert(shift >= 32 && shift < 64, "the quotient is the product's high half");
+  const __m128i factor = _mm_set1_epi32(static_cast<int>(reciprocal));
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(n, factor), shift);
+  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), factor), shift);
+  return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+}
+
+// A full row of longs, the four of them at once: the same text as
+// writeLongBefore. Each long's twelve characters are three words of four,
+// one lane per long: two blanks and the digits of the hundred millions, then
+// two groups of four digits. Leading zeros and the sign are settled by
+// comparing the magnitude with each power of ten.
+void writeLongRow(const unsigned char* bytes, char* out, bool isSigned) {
+  __m128i values;
+  std::memcpy(&values, bytes, sizeof values);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i negative = isSigned ? _mm_srai_epi32(values, 31) : zero;
+  const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(values, negative), negative);
+  auto constant = [](uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); };
+  // Both quotients come straight from the magnitude, exact for every 32-bit
+  // value. What is left below 10000 needs only the low 16 bits of each
+  // product, which one 16-bit multiplication gives.
+  const __m128i hundredMillions = divideLanes<58>(magnitude, 2882303762u);
+  const __m128i tenThousands = divideLanes<45>(magnitude, 3518437209u);
+  auto constant16 = [](int value) { return _mm_set1_epi16(static_cast<short>(value)); };
+  auto belowTenThousand = [&](__m128i n, __m128i quotient) {
+    return _mm_and_si128(_mm_sub_epi16(n, _mm_mullo_epi16(quotient, constant16(10000))),
+                         constant(0xFFFF));
+  };
+  // The two groups of four digits, as in writeWordRow but below 10000.
+  const __m128i groups = _mm_packs_epi32(belowTenThousand(tenThousands, hundredMillions),
+                                         belowTenThousand(magnitude, tenThousands));
+  const __m128i hundreds =
+      _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(groups, 2), constant16(20972)), 3);
+  const __m128i belowHundred = _mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, constant16(100)));
+  // A number below 100 as its two digit characters, tens in the low byte.
+  auto digitPair = [&](__m128i n) {
+    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(n, constant16(103)), 10);
+    const __m128i ones = _mm_sub_epi16(n, _mm_mullo_epi16(tens, constant16(10)));
+    return _mm_add_epi16(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), constant16(0x3030));
+  };
+  const __m128i hundredsText = digitPair(hundreds), belowHundredText = digitPair(belowHundred);
+  __m128i words[3] = {
+      _mm_or_si128(constant(0x2020), _mm_slli_epi32(digitPair(hundredMillions), 16)),
+      _mm_unpacklo_epi16(hundredsText, belowHundredText),
+      _mm_unpackhi_epi16(hundredsText, belowHundredText)};
+  // All ones where the character at each place is a leading zero; the last
+  // place always shows a digit. Compared with the sign bit flipped, as SSE2
+  // compares only signed lanes.
+  const __m128i flip = constant(0x80000000);
+  const __m128i flipped = _mm_xor_si128(magnitude, flip);
+  __m128i blankPlaces[3] = {constant(0xFFFF), zero, zero};
+#pragma GCC unroll 9
+  for (int place = 2; place < 11; ++place) {
+    const __m128i below = _mm_cmpgt_epi32(
+        _mm_xor_si128(constant(static_cast<uint32_t>(powersOfTen.power[11 - place])), flip),
+        flipped);
+    blankPlaces[place / 4] = _mm_or_si128(blankPlaces[place / 4],
+                                          _mm_and_si128(below, constant(0xFFu << 8 * (place % 4))));
+  }
+  // The sign goes on the last blank, the place before the first digit.
+  const __m128i minus = _mm_and_si128(negative, constant(0x0D0D0D0D));
+#pragma GCC unroll 9
+  for (int word = 0; word < 3; ++word) {
+    __m128i blankAfter = _mm_srli_epi32(blankPlaces[word], 8);
+    if (word < 2) blankAfter = _mm_or_si128(blankAfter, _mm_slli_epi32(blankPlaces[word + 1], 24));
+    const __m128i signPlace = _mm_andnot_si128(blankAfter, blankPlaces[word]);
+    const __m128i blanked =
+        _mm_andnot_si128(_mm_and_si128(blankPlaces[word], constant(0x10101010)), words[word]);
+    words[word] = _mm_add_epi32(blanked, _mm_and_si128(signPlace, minus));
+  }
+  // Three words a long, long after long: a transpose of 3 by 4 lanes.
+  const __m128i a = words[0], b = words[1], c = words[2];
+  const __m128i abLow = _mm_unpacklo_epi32(a, b), abHigh = _mm_unpackhi_epi32(a, b);
+  const __m128i bcLow = _mm_unpacklo_epi32(b, c), bcHigh = _mm_unpackhi_epi32(b, c);
+  const __m128i caLow = _mm_unpacklo_epi32(c, a), caHigh = _mm_unpackhi_epi32(c, a);
+  const __m128 rows[3] = {
+      _mm_shuffle_ps(_mm_castsi128_ps(abLow), _mm_castsi128_ps(caLow), _MM_SHUFFLE(3, 0, 1, 0)),
+      _mm_shuffle_ps(_mm_castsi128_ps(bcLow), _mm_castsi128_ps(abHigh), _MM_SHUFFLE(1, 0, 3, 2)),
+      _mm_shuffle_ps(_mm_castsi128_ps(caHigh), _mm_castsi128_ps(bcHigh), _MM_SHUFFLE(3, 2, 3, 0))};
+  std::memcpy(out, rows, sizeof rows);
+}
 #endif
 
 // Inlined where the count is a constant, so that the loop unrolls away.
@@ -449,16 +535,24 @@ inline void writeByteTexts(const unsigned char* bytes, char* out, int from, int 
 }  // namespace
 
 int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
+#if defined(__SSE2__)
+  // Full rows of words and longs fill the whole line, so they need no blanks
+  // first.
+  if (byteCount == kMaxColumns && (format == kFormatWord || format == kFormatUnsignedWord)) {
+    writeWordRow(bytes, out, format == kFormatWord);
+    out[kRowWidth] = '\0';
+    return 3 * byteCount;
+  }
+  if (byteCount == kMaxColumns && (format == kFormatLong || format == kFormatUnsignedLong)) {
+    writeLongRow(bytes, out, format == kFormatLong);
+    out[kRowWidth] = '\0';
+    return 3 * byteCount;
+  }
+#endif
   std::memset(out, ' ', kRowWidth);
   out[kRowWidth] = '\0';
   if (byteCount <= 0) return 0;
 
-#if defined(__SSE2__)
-  if (byteCount == kMaxColumns && (format == kFormatWord || format == kFormatUnsignedWord)) {
-    writeWordRow(bytes, out, format == kFormatWord);
-    return 3 * byteCount;
-  }
-#endif
   int wholeBytes = 0;
   switch (format) {
     case kFormatWord:

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "render/value_format.h"
 #include "state/viewer_state.h"
@@ -86,6 +87,30 @@ TEST_F(SameAsPrintf, LongsSignedAndUnsigned) {
     const uint32_t value = static_cast<uint32_t>(random()) >> (random() % 32);
     checkValue(value, kFormatUnsignedLong);
     checkValue(static_cast<uint32_t>(random() % 2 ? value : 0u - value), kFormatLong);
+  }
+}
+
+// A full row of longs is formatted four at a time, each long's digits, blanks
+// and sign settled by comparing with the powers of ten: every digit count,
+// both sides of each power, both signs, in each place of a full row.
+TEST_F(SameAsPrintf, LongsOfEveryLengthInEachPlaceOfAFullRow) {
+  std::vector<uint32_t> values = {0, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 4199999999, 4200000000};
+  for (uint64_t power = 1; power <= 1000000000; power *= 10) {
+    for (uint64_t near = power - 1; near <= power + 1; ++near) {
+      values.push_back(static_cast<uint32_t>(near));
+      values.push_back(0u - static_cast<uint32_t>(near));
+    }
+  }
+  for (int count = 0; count < 20000; ++count)
+    values.push_back(static_cast<uint32_t>(random()) >> (random() % 32));
+  uint32_t row[4];
+  for (size_t first = 0; first < values.size(); ++first) {
+    for (int place = 0; place < 4; ++place)
+      row[place] = values[(first + place * 7919) % values.size()];
+    unsigned char bytes[16];
+    std::memcpy(bytes, row, sizeof bytes);
+    check(bytes, 16, kFormatLong);
+    check(bytes, 16, kFormatUnsignedLong);
   }
 }
 
