@@ -375,6 +375,15 @@ int writeElements(const unsigned char* bytes, char* out, int byteCount) {
 }
 
 #if defined(__SSE2__)
+// A multiplier the compiler cannot see through: it would trade each
+// multiplication by a constant for a longer chain of shifts and adds, which
+// costs more than the one instruction when whole rows are at stake.
+__m128i multiplier16(int value) {
+  __m128i factor = _mm_set1_epi16(static_cast<short>(value));
+  __asm__("" : "+x"(factor));
+  return factor;
+}
+
 // A full row of words, the eight of them at once: the same text as
 // writeWordBefore, its digits found by multiplying with reciprocals and the
 // blanks and the sign chosen by masks.
@@ -391,14 +400,14 @@ void writeWordRow(const unsigned char* bytes, char* out, bool isSigned) {
   const __m128i tenThousands =
       _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(magnitude, 4), constant(53688)), 9);
   const __m128i belowTenThousand =
-      _mm_sub_epi16(magnitude, _mm_mullo_epi16(tenThousands, constant(10000)));
+      _mm_sub_epi16(magnitude, _mm_mullo_epi16(tenThousands, multiplier16(10000)));
   const __m128i hundreds =
       _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(belowTenThousand, 2), constant(20972)), 3);
   const __m128i belowHundred =
-      _mm_sub_epi16(belowTenThousand, _mm_mullo_epi16(hundreds, constant(100)));
+      _mm_sub_epi16(belowTenThousand, _mm_mullo_epi16(hundreds, multiplier16(100)));
   auto tens = [&](__m128i n) { return _mm_srli_epi16(_mm_mullo_epi16(n, constant(103)), 10); };
   auto ones = [&](__m128i n, __m128i t) {
-    return _mm_sub_epi16(n, _mm_mullo_epi16(t, constant(10)));
+    return _mm_sub_epi16(n, _mm_mullo_epi16(t, multiplier16(10)));
   };
   const __m128i digitZero = constant('0');
   auto digit = [&](__m128i n) { return _mm_add_epi16(n, digitZero); };
@@ -449,10 +458,11 @@ __m128i divideLanes(__m128i n, uint32_t reciprocal) {
 }
 
 // A full row of longs, the four of them at once: the same text as
-// writeLongBefore. Each long's twelve characters are three words of four,
-// one lane per long: two blanks and the digits of the hundred millions, then
-// two groups of four digits. Leading zeros and the sign are settled by
-// comparing the magnitude with each power of ten.
+// writeLongBefore. A long's twelve characters are two blanks and the digits
+// of its hundred millions, then two groups of four digits; the eight groups
+// of a row are worked on together, two characters to a 16-bit lane. A
+// character is a leading zero when its group is below a power of ten and
+// every group before it is zero; the sign goes on the last such blank.
 void writeLongRow(const unsigned char* bytes, char* out, bool isSigned) {
   __m128i values;
   std::memcpy(&values, bytes, sizeof values);
@@ -460,60 +470,90 @@ void writeLongRow(const unsigned char* bytes, char* out, bool isSigned) {
   const __m128i negative = isSigned ? _mm_srai_epi32(values, 31) : zero;
   const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(values, negative), negative);
   auto constant = [](uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); };
+  auto constant16 = [](int value) { return _mm_set1_epi16(static_cast<short>(value)); };
   // Both quotients come straight from the magnitude, exact for every 32-bit
   // value. What is left below 10000 needs only the low 16 bits of each
   // product, which one 16-bit multiplication gives.
   const __m128i hundredMillions = divideLanes<58>(magnitude, 2882303762u);
   const __m128i tenThousands = divideLanes<45>(magnitude, 3518437209u);
-  auto constant16 = [](int value) { return _mm_set1_epi16(static_cast<short>(value)); };
   auto belowTenThousand = [&](__m128i n, __m128i quotient) {
-    return _mm_and_si128(_mm_sub_epi16(n, _mm_mullo_epi16(quotient, constant16(10000))),
+    return _mm_and_si128(_mm_sub_epi16(n, _mm_mullo_epi16(quotient, multiplier16(10000))),
                          constant(0xFFFF));
   };
-  // The two groups of four digits, as in writeWordRow but below 10000.
+  // The middle groups in lanes 0 to 3, the last ones in lanes 4 to 7.
   const __m128i groups = _mm_packs_epi32(belowTenThousand(tenThousands, hundredMillions),
                                          belowTenThousand(magnitude, tenThousands));
-  const __m128i hundreds =
-      _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(groups, 2), constant16(20972)), 3);
-  const __m128i belowHundred = _mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, constant16(100)));
-  // A number below 100 as its two digit characters, tens in the low byte.
-  auto digitPair = [&](__m128i n) {
-    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(n, constant16(103)), 10);
-    const __m128i ones = _mm_sub_epi16(n, _mm_mullo_epi16(tens, constant16(10)));
-    return _mm_add_epi16(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), constant16(0x3030));
+  // A group's thousands, hundreds and tens, each straight from the group by
+  // a reciprocal exact below 10000, so that no step waits on another.
+  auto quotient = [&](__m128i n, int reciprocal, int shift) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(n, constant16(reciprocal)), shift);
   };
-  const __m128i hundredsText = digitPair(hundreds), belowHundredText = digitPair(belowHundred);
-  __m128i words[3] = {
-      _mm_or_si128(constant(0x2020), _mm_slli_epi32(digitPair(hundredMillions), 16)),
-      _mm_unpacklo_epi16(hundredsText, belowHundredText),
-      _mm_unpackhi_epi16(hundredsText, belowHundredText)};
-  // All ones where the character at each place is a leading zero; the last
-  // place always shows a digit. Compared with the sign bit flipped, as SSE2
-  // compares only signed lanes.
-  const __m128i flip = constant(0x80000000);
-  const __m128i flipped = _mm_xor_si128(magnitude, flip);
-  __m128i blankPlaces[3] = {constant(0xFFFF), zero, zero};
-#pragma GCC unroll 9
-  for (int place = 2; place < 11; ++place) {
-    const __m128i below = _mm_cmpgt_epi32(
-        _mm_xor_si128(constant(static_cast<uint32_t>(powersOfTen.power[11 - place])), flip),
-        flipped);
-    blankPlaces[place / 4] = _mm_or_si128(blankPlaces[place / 4],
-                                          _mm_and_si128(below, constant(0xFFu << 8 * (place % 4))));
-  }
-  // The sign goes on the last blank, the place before the first digit.
-  const __m128i minus = _mm_and_si128(negative, constant(0x0D0D0D0D));
-#pragma GCC unroll 9
-  for (int word = 0; word < 3; ++word) {
-    __m128i blankAfter = _mm_srli_epi32(blankPlaces[word], 8);
-    if (word < 2) blankAfter = _mm_or_si128(blankAfter, _mm_slli_epi32(blankPlaces[word + 1], 24));
-    const __m128i signPlace = _mm_andnot_si128(blankAfter, blankPlaces[word]);
-    const __m128i blanked =
-        _mm_andnot_si128(_mm_and_si128(blankPlaces[word], constant(0x10101010)), words[word]);
-    words[word] = _mm_add_epi32(blanked, _mm_and_si128(signPlace, minus));
-  }
-  // Three words a long, long after long: a transpose of 3 by 4 lanes.
-  const __m128i a = words[0], b = words[1], c = words[2];
+  const __m128i thousands = quotient(groups, 8389, 7);
+  const __m128i hundreds = quotient(groups, 5243, 3);
+  const __m128i tens = quotient(groups, 6554, 0);
+  // Two digits to a lane, the first in the low byte: for a below 10 and b
+  // below 100, a + (b - 10a) * 256 is b * 256 - a * 2559.
+  auto digitPair = [&](__m128i first, __m128i both) {
+    return _mm_add_epi16(
+        _mm_sub_epi16(_mm_slli_epi16(both, 8), _mm_mullo_epi16(first, multiplier16(2559))),
+        constant16(0x3030));
+  };
+  const __m128i hundredsPair = digitPair(thousands, hundreds);
+  const __m128i tensPair =
+      _mm_sub_epi16(digitPair(tens, groups), _mm_mullo_epi16(hundreds, multiplier16(10)));
+  // All ones on each character that is a leading zero. The first two places
+  // are always blank, the last always a digit.
+  const __m128i highZero = _mm_cmpeq_epi32(hundredMillions, zero);
+  const __m128i highBlanks =
+      _mm_or_si128(constant(0xFFFF), _mm_and_si128(_mm_cmpgt_epi32(constant(10), hundredMillions),
+                                                   _mm_or_si128(highZero, constant(0x00FF0000))));
+  const __m128i leading = _mm_packs_epi32(highZero, _mm_cmpeq_epi32(tenThousands, zero));
+  // All ones where the group reaches the power of ten, shown as a digit.
+  auto reaches = [&](__m128i powers) {
+    return _mm_cmpgt_epi16(groups, _mm_sub_epi16(powers, constant16(1)));
+  };
+  const __m128i highByte = constant16(0xFF00);
+  const __m128i hundredsBlanks = _mm_andnot_si128(
+      _mm_or_si128(reaches(constant16(1000)), _mm_and_si128(reaches(constant16(100)), highByte)),
+      leading);
+  // The last place of a long always shows its digit.
+  const __m128i belowHundredBlanks = _mm_andnot_si128(
+      _mm_or_si128(reaches(constant16(10)),
+                   _mm_and_si128(reaches(_mm_set_epi16(0, 0, 0, 0, 1, 1, 1, 1)), highByte)),
+      leading);
+  // The sign's place: a blank whose next character is not one.
+  const __m128i hundredsSign = _mm_andnot_si128(
+      _mm_or_si128(_mm_srli_epi16(hundredsBlanks, 8), _mm_slli_epi16(belowHundredBlanks, 8)),
+      hundredsBlanks);
+  const __m128i belowHundredSign =
+      _mm_andnot_si128(_mm_or_si128(_mm_srli_epi16(belowHundredBlanks, 8),
+                                    _mm_slli_epi16(_mm_srli_si128(hundredsBlanks, 8), 8)),
+                       belowHundredBlanks);
+  const __m128i highSign =
+      _mm_andnot_si128(_mm_or_si128(_mm_srli_epi32(highBlanks, 8),
+                                    _mm_slli_epi32(_mm_unpacklo_epi16(hundredsBlanks, zero), 24)),
+                       highBlanks);
+  // A zero turns blank without bit 0x10, and a blank becomes the minus sign
+  // with 0x0D more.
+  auto shown = [](__m128i text, __m128i blanks, __m128i sign, __m128i minus) {
+    return _mm_add_epi8(_mm_andnot_si128(_mm_and_si128(blanks, _mm_set1_epi8(0x10)), text),
+                        _mm_and_si128(sign, minus));
+  };
+  const __m128i minus = _mm_and_si128(negative, _mm_set1_epi8(0x0D));
+  const __m128i groupMinus =
+      _mm_and_si128(_mm_packs_epi32(negative, negative), _mm_set1_epi8(0x0D));
+  const __m128i hundredsText = shown(hundredsPair, hundredsBlanks, hundredsSign, groupMinus);
+  const __m128i belowHundredText =
+      shown(tensPair, belowHundredBlanks, belowHundredSign, groupMinus);
+  // Three words a long: the head, then the two groups.
+  const __m128i a =
+      shown(_mm_or_si128(
+                constant(0x3030),
+                _mm_slli_epi32(digitPair(quotient(hundredMillions, 6554, 0), hundredMillions), 16)),
+            highBlanks, highSign, minus);
+  const __m128i b = _mm_unpacklo_epi16(hundredsText, belowHundredText);
+  const __m128i c = _mm_unpackhi_epi16(hundredsText, belowHundredText);
+  // Long after long: a transpose of 3 by 4 lanes.
   const __m128i abLow = _mm_unpacklo_epi32(a, b), abHigh = _mm_unpackhi_epi32(a, b);
   const __m128i bcLow = _mm_unpacklo_epi32(b, c), bcHigh = _mm_unpackhi_epi32(b, c);
   const __m128i caLow = _mm_unpacklo_epi32(c, a), caHigh = _mm_unpackhi_epi32(c, a);
@@ -534,21 +574,13 @@ inline void writeByteTexts(const unsigned char* bytes, char* out, int from, int 
 
 }  // namespace
 
-int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
-#if defined(__SSE2__)
-  // Full rows of words and longs fill the whole line, so they need no blanks
-  // first.
-  if (byteCount == kMaxColumns && (format == kFormatWord || format == kFormatUnsignedWord)) {
-    writeWordRow(bytes, out, format == kFormatWord);
-    out[kRowWidth] = '\0';
-    return 3 * byteCount;
-  }
-  if (byteCount == kMaxColumns && (format == kFormatLong || format == kFormatUnsignedLong)) {
-    writeLongRow(bytes, out, format == kFormatLong);
-    out[kRowWidth] = '\0';
-    return 3 * byteCount;
-  }
-#endif
+namespace {
+
+// Every row but the full rows of words and longs: a row of other elements,
+// or too short for the vector code. Kept out of line, so that the full rows
+// do not pay for setting up what this one needs.
+__attribute__((noinline)) int writeRowOfElements(const unsigned char* bytes, char* out,
+                                                 int byteCount, int format) {
   std::memset(out, ' ', kRowWidth);
   out[kRowWidth] = '\0';
   if (byteCount <= 0) return 0;
@@ -586,6 +618,26 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
   // The last byte's fourth character lands on the terminator of a full row.
   out[kRowWidth] = '\0';
   return 3 * byteCount;
+}
+
+}  // namespace
+
+int formatValues(const unsigned char* bytes, char* out, int byteCount, int format) {
+#if defined(__SSE2__)
+  // Full rows of words and longs fill the whole line, so they need no blanks
+  // first.
+  if (byteCount == kMaxColumns && (format == kFormatWord || format == kFormatUnsignedWord)) {
+    writeWordRow(bytes, out, format == kFormatWord);
+    out[kRowWidth] = '\0';
+    return 3 * byteCount;
+  }
+  if (byteCount == kMaxColumns && (format == kFormatLong || format == kFormatUnsignedLong)) {
+    writeLongRow(bytes, out, format == kFormatLong);
+    out[kRowWidth] = '\0';
+    return 3 * byteCount;
+  }
+#endif
+  return writeRowOfElements(bytes, out, byteCount, format);
 }
 
 void swapElements(unsigned char* buffer, int elementSize, int byteCount) {
