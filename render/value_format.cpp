@@ -492,14 +492,15 @@ void writeLongRow(const unsigned char* bytes, char* out, bool isSigned) {
   const __m128i hundreds = quotient(groups, 5243, 3);
   const __m128i tens = quotient(groups, 6554, 0);
   // Two digits to a lane, the first in the low byte: for a below 10 and b
-  // below 100, a + (b - 10a) * 256 is b * 256 - a * 2559.
+  // below 100, a + (b - 10a) * 256 is b * 256 - a * 2559. The upper pair of
+  // a group is its thousands and hundreds, the lower its tens and ones.
   auto digitPair = [&](__m128i first, __m128i both) {
     return _mm_add_epi16(
         _mm_sub_epi16(_mm_slli_epi16(both, 8), _mm_mullo_epi16(first, multiplier16(2559))),
         constant16(0x3030));
   };
-  const __m128i hundredsPair = digitPair(thousands, hundreds);
-  const __m128i tensPair =
+  const __m128i upperPair = digitPair(thousands, hundreds);
+  const __m128i lowerPair =
       _mm_sub_epi16(digitPair(tens, groups), _mm_mullo_epi16(hundreds, multiplier16(10)));
   // All ones on each character that is a leading zero. The first two places
   // are always blank, the last always a digit.
@@ -513,25 +514,24 @@ void writeLongRow(const unsigned char* bytes, char* out, bool isSigned) {
     return _mm_cmpgt_epi16(groups, _mm_sub_epi16(powers, constant16(1)));
   };
   const __m128i highByte = constant16(0xFF00);
-  const __m128i hundredsBlanks = _mm_andnot_si128(
+  const __m128i upperBlanks = _mm_andnot_si128(
       _mm_or_si128(reaches(constant16(1000)), _mm_and_si128(reaches(constant16(100)), highByte)),
       leading);
   // The last place of a long always shows its digit.
-  const __m128i belowHundredBlanks = _mm_andnot_si128(
+  const __m128i lowerBlanks = _mm_andnot_si128(
       _mm_or_si128(reaches(constant16(10)),
                    _mm_and_si128(reaches(_mm_set_epi16(0, 0, 0, 0, 1, 1, 1, 1)), highByte)),
       leading);
   // The sign's place: a blank whose next character is not one.
-  const __m128i hundredsSign = _mm_andnot_si128(
-      _mm_or_si128(_mm_srli_epi16(hundredsBlanks, 8), _mm_slli_epi16(belowHundredBlanks, 8)),
-      hundredsBlanks);
-  const __m128i belowHundredSign =
-      _mm_andnot_si128(_mm_or_si128(_mm_srli_epi16(belowHundredBlanks, 8),
-                                    _mm_slli_epi16(_mm_srli_si128(hundredsBlanks, 8), 8)),
-                       belowHundredBlanks);
+  const __m128i upperSign = _mm_andnot_si128(
+      _mm_or_si128(_mm_srli_epi16(upperBlanks, 8), _mm_slli_epi16(lowerBlanks, 8)), upperBlanks);
+  const __m128i lowerSign =
+      _mm_andnot_si128(_mm_or_si128(_mm_srli_epi16(lowerBlanks, 8),
+                                    _mm_slli_epi16(_mm_srli_si128(upperBlanks, 8), 8)),
+                       lowerBlanks);
   const __m128i highSign =
       _mm_andnot_si128(_mm_or_si128(_mm_srli_epi32(highBlanks, 8),
-                                    _mm_slli_epi32(_mm_unpacklo_epi16(hundredsBlanks, zero), 24)),
+                                    _mm_slli_epi32(_mm_unpacklo_epi16(upperBlanks, zero), 24)),
                        highBlanks);
   // A zero turns blank without bit 0x10, and a blank becomes the minus sign
   // with 0x0D more.
@@ -542,18 +542,18 @@ void writeLongRow(const unsigned char* bytes, char* out, bool isSigned) {
   const __m128i minus = _mm_and_si128(negative, _mm_set1_epi8(0x0D));
   const __m128i groupMinus =
       _mm_and_si128(_mm_packs_epi32(negative, negative), _mm_set1_epi8(0x0D));
-  const __m128i hundredsText = shown(hundredsPair, hundredsBlanks, hundredsSign, groupMinus);
-  const __m128i belowHundredText =
-      shown(tensPair, belowHundredBlanks, belowHundredSign, groupMinus);
+  const __m128i upperText = shown(upperPair, upperBlanks, upperSign, groupMinus);
+  const __m128i lowerText = shown(lowerPair, lowerBlanks, lowerSign, groupMinus);
   // Three words a long: the head, then the two groups.
-  const __m128i a =
+  const __m128i head =
       shown(_mm_or_si128(
                 constant(0x3030),
                 _mm_slli_epi32(digitPair(quotient(hundredMillions, 6554, 0), hundredMillions), 16)),
             highBlanks, highSign, minus);
-  const __m128i b = _mm_unpacklo_epi16(hundredsText, belowHundredText);
-  const __m128i c = _mm_unpackhi_epi16(hundredsText, belowHundredText);
+  const __m128i middle = _mm_unpacklo_epi16(upperText, lowerText);
+  const __m128i last = _mm_unpackhi_epi16(upperText, lowerText);
   // Long after long: a transpose of 3 by 4 lanes.
+  const __m128i a = head, b = middle, c = last;
   const __m128i abLow = _mm_unpacklo_epi32(a, b), abHigh = _mm_unpackhi_epi32(a, b);
   const __m128i bcLow = _mm_unpacklo_epi32(b, c), bcHigh = _mm_unpackhi_epi32(b, c);
   const __m128i caLow = _mm_unpacklo_epi32(c, a), caHigh = _mm_unpackhi_epi32(c, a);
