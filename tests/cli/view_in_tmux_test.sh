@@ -10,33 +10,33 @@ awk 'BEGIN { for (i = 0; i < 2000; i++) printf "%c", 97 + i % 7 }' >"$data"
 printf NE | dd of="$data" bs=1 seek=1500 conv=notrunc status=none
 out="$scratch/page.txt"
 
-term new-session -d -s view -x 80 -y 40 "TERM=screen '$hexlume' view '$data'; sleep 30"
+start_view 80 40 "TERM=screen '$hexlume' view '$data'"
 wait_for "the file opens at offset 0" "^ +0   61 62 63 64 65 66 67 61"
 wait_for "the size is shown" "^2000 "
-term send-keys -t view NPage
+keys NPage
 wait_for "page down shows offset 512" "^ +512   "
-term send-keys -t view w m
+keys w m
 wait_for "the type popup shows Word" "<Word"
 wait_for "the order popup shows Motorola" "<Motorola"
 wait_for "values are read as Motorola words" "^ +512  +25187"  # "bc" is 0x6263
 
 # Shift-Tab twice from nothing focused reaches the search field.
-term send-keys -t view BTab BTab
-term send-keys -t view -l NE
-term send-keys -t view Enter
+keys BTab BTab
+type_text NE
+keys Enter
 wait_for "the search moves to the hit" "^ +1500  +20037"  # "NE" is 0x4E45
-term send-keys -t view Escape
+keys Escape
 
-term send-keys -t view p
+keys p
 wait_for "the print dialog appears as a form" "Print to File"
-term send-keys -t view BSpace BSpace BSpace BSpace BSpace BSpace BSpace
-term send-keys -t view -l "$out"
-term send-keys -t view Enter
+keys BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+type_text "$out"
+keys Enter
 for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.1; done
 expected=$(printf 'Hexlume Output\n'; expected_dump "$data" 16 word 0 motorola 1500 512 7)
 expect_equal "the dialog prints the page shown" "$(cat "$out")" "$expected"
 
-term send-keys -t view C-q
+keys C-q
 for _ in $(seq 100); do screen | grep -q "Hexlume Output\|Print to File\|<Motorola" || break; sleep 0.1; done
 screen | grep -q "<Motorola" && fail "Ctrl-Q left the viewer on the screen"
 

@@ -36,7 +36,7 @@ screen | grep -q "TERM=dumb cannot move its cursor" ||
 start_view 20 10 "TERM=screen '$hexlume' view '$data'"
 wait_for "a small terminal is told the size needed" "80x40"
 screen | awk 'length($0) > 20 { bad = 1 } END { exit bad }' || fail "the notice is wider than 20 columns"
-term resize-window -t view -x 12 -y 2
+term resize-window -t "$view" -x 12 -y 2
 wait_for "a tiny terminal is told the size in short" "^80x40 needed"
 keys C-q
 
