@@ -134,8 +134,6 @@ static void runMoveKey(int key) {
 
 void onKey(LWPanel*, void*, int key) {
   if (!viewer.file) return;
-  // End and the keys that draw nothing act on the file as it is now.
-  redrawIfFileChanged();
   const int code = key & 0xFFFF;
   if (!runCharacterKey(code)) runMoveKey(code);
 }

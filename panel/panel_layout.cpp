@@ -6,6 +6,7 @@
 #include "render/page_drawing.h"
 #include "search/search_pattern.h"
 #include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/navigation.h"
 #include "state/viewer_state.h"
 
@@ -138,14 +139,21 @@ bool isOurOpenControl(LWControl* control, LWControl* ViewerState::*field) {
   return viewer.panelOpen && control == viewer.*field;
 }
 
+// Another program may change the file between two callbacks, so each one
+// first takes the file as it is now: one measure per callback serves every
+// move, draw, search and print the callback makes.
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
 void eventWhileOpen(LWControl* control, void* userData) {
-  if (isOurOpenControl(control, field)) handler(control, userData);
+  if (!isOurOpenControl(control, field)) return;
+  redrawIfFileChanged();
+  handler(control, userData);
 }
 
 template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
 void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
-  if (isOurOpenControl(control, field)) draw(control, userData, drawMode);
+  if (!isOurOpenControl(control, field)) return;
+  remeasureFile();
+  draw(control, userData, drawMode);
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>

@@ -7,6 +7,7 @@
 #include "panel/keyboard.h"
 #include "panel/panel_layout.h"
 #include "render/glyphs.h"
+#include "render/page_drawing.h"
 #include "state/control_values.h"
 #include "state/viewer_state.h"
 
@@ -63,8 +64,11 @@ static int reportNoPanel() {
 }
 
 // The host calls these with the panel; one that is not our open one is ignored.
+// A key acts on the file as it is now, as every control event does.
 static void keyWhileOpen(LWPanel* panel, void* userData, int key) {
-  if (viewer.panelOpen && panel == viewer.panel) onKey(panel, userData, key);
+  if (!viewer.panelOpen || panel != viewer.panel) return;
+  redrawIfFileChanged();
+  onKey(panel, userData, key);
 }
 
 static void hookWhileOpen(LWPanel* panel, void* userData) {

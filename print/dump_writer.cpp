@@ -100,8 +100,6 @@ constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
 
 void printDump() {
   if (!viewer.file) return;
-  // The dialog is shown over the page: it must not show bytes no longer there.
-  redrawIfFileChanged();
   if (!runPrintDialog()) return;
   // An event on the viewer panel while the dialog was open may have closed the file.
   if (!viewer.file) return;
@@ -111,6 +109,7 @@ void printDump() {
   std::fputs(viewer.comment, out);
   std::fputc('\n', out);
 
+  // The file may have changed while the dialog was open.
   redrawIfFileChanged();
   const bool entireFile = viewer.printRange == kPrintFile;
   int64_t offset = entireFile ? 0 : viewer.position;

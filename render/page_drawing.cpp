@@ -113,7 +113,6 @@ static void showModulo() {
 // page failing again does not bring the box back, over and over.
 void drawPage(LWControl*, void*, int) {
   if (!viewer.file) return;
-  remeasureFile();
   FileRead page{0, true};
   if (seekFile(viewer.file, viewer.position))
     page = readFile(viewer.file, viewer.pageBuffer, viewer.pageSize);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "render/page_drawing.h"
 #include "search/file_scan.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
@@ -252,7 +251,6 @@ void onSearch(LWControl*, void*) {
   getControlText(viewer.searchField, text, sizeof text);
   if (text[0] == '\0') return;
   int length = buildPattern(text);
-  redrawIfFileChanged();
   int64_t hit = length > 0 ? findInFile(viewer.file, viewer.position, length) : kNoOccurrence;
   if (hit == kScanReadFailed) {
     reportReadFailure(kCouldNotRead);

@@ -5,7 +5,6 @@
 
 #include "render/page_drawing.h"
 #include "state/control_values.h"
-#include "state/file_status.h"
 #include "state/viewer_state.h"
 
 constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
@@ -35,7 +34,6 @@ void showPositionOnSlider() {
 
 void moveTo(int64_t base, int64_t delta) {
   if (!viewer.file) return;
-  remeasureFile();
   viewer.position = clampedToFile(saturatingAdd(base, delta));
   showPositionOnSlider();
   drawPage(nullptr, nullptr, 0);
@@ -43,7 +41,6 @@ void moveTo(int64_t base, int64_t delta) {
 
 void onScroll(LWControl* control, void*) {
   viewer.sliderDragging = 1;
-  remeasureFile();
   int64_t value = getControlValueIn(control, 0, kScrollSteps);
   // Whole bytes per slider unit, so small files map every value to offset 0.
   int64_t step = viewer.fileSize / kScrollSteps;
