@@ -32,7 +32,8 @@ static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, view
 // through this same handle.
 static HANDLE openOutputName(const char* name) {
   wchar_t wide[kNameLength];
-  if (!toWideName(name, wide, kNameLength)) return INVALID_HANDLE_VALUE;
+  if (!toWideName(name, wide, kNameLength) || namesAlternateStream(wide))
+    return INVALID_HANDLE_VALUE;
   return CreateFileW(wide, GENERIC_READ | GENERIC_WRITE,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                      FILE_ATTRIBUTE_NORMAL, nullptr);

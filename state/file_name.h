@@ -9,8 +9,27 @@
 bool readsAsUtf8(const char* name);
 
 #if defined(_WIN32)
-// The name for the system's wide calls: from UTF-8 when readsAsUtf8, else from
-// the ANSI code page. False when it cannot be converted or would not fit in
-// `length` units with its terminator.
+// Reads the name for the system's wide calls: as UTF-8 when readsAsUtf8, else
+// in `codePage`, where a byte sequence the code page does not hold fails
+// rather than becoming its placeholder character, another file's name.
+// `other` gets the name's second reading, the code page's, when it has one
+// that differs, and is empty otherwise. False when the name does not read or
+// a reading would not fit in `length` units with its terminator.
+bool readWideName(const char* name, unsigned codePage, wchar_t* wide, wchar_t* other, int length);
+
+// True when the last part of the path names a device, such as CON, PRN, AUX,
+// NUL, COM1 to COM9 and LPT1 to LPT9 (with the digits ¹ ² ³ too), in any case
+// and followed by any extension, dots or spaces; and for every name in the
+// device namespace (\\.\). Opening one may already act on the device.
+bool namesDevice(const wchar_t* name);
+
+// True when a colon follows the drive part: the name of an alternate data
+// stream of another file, as "render 12:30.txt" names a stream of "render 12".
+bool namesAlternateStream(const wchar_t* name);
+
+// The name for opening, read in the ANSI code page. False, so that the name
+// is refused, when it does not read, names a device, or reads two ways and a
+// file exists under the reading not chosen: which one the user meant cannot
+// be told then. `length` is at most kNameLength.
 bool toWideName(const char* name, wchar_t* wide, int length);
 #endif
