@@ -84,7 +84,7 @@ static bool startsWithPrefix(const wchar_t* name, wchar_t mark) {
   return isSeparator(name[0]) && isSeparator(name[1]) && name[2] == mark && isSeparator(name[3]);
 }
 
-// "C:NUL" names NUL in the drive's current folder, as "C:\\NUL" does in its root.
+// "C:NUL" names NUL in the drive's current folder, as "C:\NUL" does in its root.
 static const wchar_t* lastPart(const wchar_t* name) {
   const wchar_t* part = hasDrive(name) ? name + 2 : name;
   for (const wchar_t* at = part; *at; ++at)
