@@ -98,6 +98,7 @@ static void printUsage(FILE* stream) {
   std::fprintf(stream, "usage:\n");
   for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
   std::fprintf(stream, "  hexlume COMMAND --help\n");
+  std::fprintf(stream, "  hexlume --version\n");
   std::fprintf(stream, "Numbers in options are decimal, or hexadecimal after 0x.\n");
 }
 
@@ -126,6 +127,10 @@ static int runMain(int argc, char** argv) {
   if (name == "--help" || name == "-h" || name == "help") {
     std::printf("Hexlume, the file viewer, run in its stand-in host.\n\n");
     printUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("hexlume %s\n", HEXLUME_VERSION);
     return 0;
   }
   for (const Command& command : kCommands)
