@@ -6,6 +6,7 @@
 
 #include "sim/cli/commands.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/standard_input.h"
 
 namespace cli {
 
@@ -114,6 +115,9 @@ static int runCommand(const Command& command, const std::vector<std::string>& wo
     std::fprintf(stderr, "hexlume %s: %s\nusage: %s\n", command.name,
                  printableText(error.what()).c_str(), command.usage);
     return 2;
+  } catch (const CommandFailure& failure) {
+    std::fprintf(stderr, "hexlume %s: %s\n", command.name, printableText(failure.what()).c_str());
+    return 1;
   }
 }
 
