@@ -43,10 +43,10 @@ TEST_P(VersionResource, NamesTheProductItsRoleAndTheProjectVersion) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  char numbers[64];
-  snprintf(numbers, sizeof numbers, "%lu.%lu.%lu", HIWORD(fixed->dwFileVersionMS),
-           LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS));
-  EXPECT_STREQ(numbers, HEXLUME_VERSION) << "the version Explorer sorts and compares by";
+  std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                        std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                        std::to_string(HIWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(numbers, HEXLUME_VERSION) << "the version Explorer sorts and compares by";
 }
 
 INSTANTIATE_TEST_SUITE_P(
