@@ -9,6 +9,7 @@
 namespace {
 
 struct ReleasedFile {
+  const char* name;
   const char* path;
   const char* description;
 };
@@ -51,9 +52,10 @@ TEST_P(VersionResource, NamesTheProductItsRoleAndTheProjectVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReleasedFiles, VersionResource,
-    testing::Values(ReleasedFile{HEXLUME_MODULE_PATH,
+    testing::Values(ReleasedFile{"PluginFile", HEXLUME_MODULE_PATH,
                                  "Hexlume file viewer plug-in for LightWave 3D"},
-                    ReleasedFile{HEXLUME_COMMAND_PATH,
-                                 "Hexlume command: the viewer plug-in run from the command line"}));
+                    ReleasedFile{"Command", HEXLUME_COMMAND_PATH,
+                                 "Hexlume command: the viewer plug-in run from the command line"}),
+    [](const testing::TestParamInfo<ReleasedFile>& info) { return info.param.name; });
 
 }  // namespace
