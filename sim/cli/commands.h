@@ -23,7 +23,7 @@ int runShot(const Arguments& arguments);
 int runDump(const Arguments& arguments);
 int runFind(const Arguments& arguments);
 
-// --plugin, or the module built beside the executable; it must exist.
+// --plugin, which must exist, or the first of modulePlaces that does.
 std::string modulePathFrom(const Arguments& arguments);
 // The one FILE, which must exist and fit the file-name field. Where the command
 // reads standard input, "-" is a private copy of it.
