@@ -56,6 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Hexlume file viewer plug-in for LightWave 3D"},
                     ReleasedFile{"Command", HEXLUME_COMMAND_PATH,
                                  "Hexlume command: the viewer plug-in run from the command line"}),
-    [](const testing::TestParamInfo<ReleasedFile>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReleasedFile>& file) { return file.param.name; });
 
 }  // namespace
