@@ -114,10 +114,18 @@ void requireFits(const std::string& text, size_t capacity, const std::string& wh
 }
 
 // Names are UTF-8 here, as the command line hands them over on every platform.
+static bool exists(const std::string& path, std::error_code& error) {
+  return std::filesystem::exists(std::filesystem::status(std::filesystem::u8path(path), error));
+}
+
+bool isExistingFile(const std::string& path) {
+  std::error_code error;
+  return exists(path, error);
+}
+
 void requireExistingFile(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::status(std::filesystem::u8path(path), error)))
-    throw UsageError("cannot find " + path + ": " + error.message());
+  if (!exists(path, error)) throw UsageError("cannot find " + path + ": " + error.message());
 }
 
 }  // namespace cli

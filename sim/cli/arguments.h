@@ -47,6 +47,7 @@ std::vector<int> parseKeys(const std::string& text);
 // Names the module keeps in 256-byte buffers, or a 64-byte search buffer.
 void requireFits(const std::string& text, size_t capacity, const std::string& what);
 
+bool isExistingFile(const std::string& path);
 void requireExistingFile(const std::string& path);
 
 }  // namespace cli

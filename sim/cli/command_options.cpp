@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/standard_input.h"
 
 namespace cli {
 
@@ -10,16 +11,23 @@ namespace cli {
 constexpr size_t kNameCapacity = 255;
 
 std::string modulePathFrom(const Arguments& arguments) {
-  std::string path = arguments.value("--plugin", moduleBesideExecutable());
-  requireExistingFile(path);
-  return path;
+  if (arguments.has("--plugin")) {
+    requireExistingFile(arguments.value("--plugin"));
+    return arguments.value("--plugin");
+  }
+  const std::vector<std::string> places = modulePlaces();
+  for (const std::string& place : places)
+    if (isExistingFile(place)) return place;
+  throw UsageError("cannot find the module file at " + places[0] + " nor at " + places[1]);
 }
 
-std::string viewedFileFrom(const Arguments& arguments, size_t positionalCount) {
+std::string viewedFileFrom(const Arguments& arguments, size_t positionalCount,
+                           bool readsStandardInput) {
   if (arguments.positionals.empty()) throw UsageError("no FILE given");
   if (arguments.positionals.size() > positionalCount)
     throw UsageError("unexpected argument '" + arguments.positionals[positionalCount] + "'");
   const std::string& path = arguments.positionals[0];
+  if (path == "-" && readsStandardInput) return copyOfStandardInput();
   requireFits(path, kNameCapacity, "FILE");
   requireExistingFile(path);
   return path;

@@ -23,10 +23,12 @@ int runShot(const Arguments& arguments);
 int runDump(const Arguments& arguments);
 int runFind(const Arguments& arguments);
 
-// --plugin, or the module built beside the executable; it must exist.
+// --plugin, which must exist, or the first of modulePlaces that does.
 std::string modulePathFrom(const Arguments& arguments);
-// The one FILE, which must exist and fit the file-name field.
-std::string viewedFileFrom(const Arguments& arguments, size_t positionalCount);
+// The one FILE, which must exist and fit the file-name field. Where the command
+// reads standard input, "-" is a private copy of it.
+std::string viewedFileFrom(const Arguments& arguments, size_t positionalCount,
+                           bool readsStandardInput = false);
 // --type, --unsigned, --order and, where the command has it, --columns.
 ViewSettings viewSettingsFrom(const Arguments& arguments);
 // --at as the decimal text typed into the jump field.

@@ -35,7 +35,7 @@ static int parseFields(const std::string& text) {
 
 static DumpRequest dumpRequestFrom(const Arguments& arguments) {
   DumpRequest request;
-  request.file = viewedFileFrom(arguments, 1);
+  request.file = viewedFileFrom(arguments, 1, true);
   request.settings = viewSettingsFrom(arguments);
   request.offset = offsetFrom(arguments);
   // A page starts at --at, so --at alone means the page; the whole file starts at 0.

@@ -49,7 +49,7 @@ static void warnOfUnpairedHexDigits(const std::string& pattern) {
 static FindRequest findRequestFrom(const Arguments& arguments) {
   FindRequest request;
   if (arguments.positionals.size() < 2) throw UsageError("FILE and PATTERN are both needed");
-  request.file = viewedFileFrom(arguments, 2);
+  request.file = viewedFileFrom(arguments, 2, true);
   request.pattern = arguments.positionals[1];
   if (request.pattern.empty()) throw UsageError("PATTERN is empty");
   // The search field holds 63 characters; a longer pattern would be searched cut short.

@@ -6,6 +6,7 @@
 
 #include "sim/cli/commands.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/standard_input.h"
 
 namespace cli {
 
@@ -98,6 +99,7 @@ static void printUsage(FILE* stream) {
   std::fprintf(stream, "usage:\n");
   for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
   std::fprintf(stream, "  hexlume COMMAND --help\n");
+  std::fprintf(stream, "  hexlume --version\n");
   std::fprintf(stream, "Numbers in options are decimal, or hexadecimal after 0x.\n");
 }
 
@@ -113,6 +115,9 @@ static int runCommand(const Command& command, const std::vector<std::string>& wo
     std::fprintf(stderr, "hexlume %s: %s\nusage: %s\n", command.name,
                  printableText(error.what()).c_str(), command.usage);
     return 2;
+  } catch (const CommandFailure& failure) {
+    std::fprintf(stderr, "hexlume %s: %s\n", command.name, printableText(failure.what()).c_str());
+    return 1;
   }
 }
 
@@ -126,6 +131,10 @@ static int runMain(int argc, char** argv) {
   if (name == "--help" || name == "-h" || name == "help") {
     std::printf("Hexlume, the file viewer, run in its stand-in host.\n\n");
     printUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("hexlume %s\n", HEXLUME_VERSION);
     return 0;
   }
   for (const Command& command : kCommands)

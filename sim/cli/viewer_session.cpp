@@ -21,9 +21,12 @@ constexpr const char* kModuleFile = "hexlume.p";
 constexpr const char* kModuleFile = "hexlume.so";
 #endif
 
-std::string moduleBesideExecutable() {
+// The system gives the command's own file with every symbolic link resolved,
+// so a link to the command from any folder leads to the same places.
+std::vector<std::string> modulePlaces() {
   std::string executable = sim::executablePath();
-  return executable.substr(0, executable.find_last_of("/\\") + 1) + kModuleFile;
+  std::string folder = executable.substr(0, executable.find_last_of("/\\") + 1);
+  return {folder + kModuleFile, folder + HEXLUME_INSTALLED_MODULE_FOLDER + "/" + kModuleFile};
 }
 
 static std::string currentFolder() {

@@ -43,8 +43,9 @@ struct ViewSettings {
 extern const char* const kTypeNames[];   // byte word long float double
 extern const char* const kOrderNames[];  // intel motorola
 
-// The module file built beside this executable.
-std::string moduleBesideExecutable();
+// Where this command looks for its module, in order: beside it, as built and as
+// unpacked on Windows, then where an installed tree keeps it.
+std::vector<std::string> modulePlaces();
 
 // Loads the module, opens the viewer and runs `work` while its panel is open;
 // returns what `work` returns, or 1 when no viewer panel came up.

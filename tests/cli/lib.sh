@@ -83,3 +83,14 @@ expected_dump() {
       }
     }'
 }
+
+# A copy of BUILD's install script that keeps its manifest in the scratch
+# folder, as `cmake --install` would leave it in the build tree; prints the
+# folder that holds it.
+scratch_install_script() {
+  local build=$1 folder=$scratch/install-script
+  mkdir -p "$folder"
+  sed "s|file(WRITE \"$build/|file(WRITE \"$folder/|" "$build/cmake_install.cmake" \
+    >"$folder/cmake_install.cmake"
+  echo "$folder"
+}
