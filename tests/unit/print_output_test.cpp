@@ -5,16 +5,23 @@
 // the test reads what the user sees: the boxes and what the output received.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +45,11 @@ class PrintOutputTest : public ::testing::Test {
   void SetUp() override {
     setValuesAtLoad(&viewer);
     platformRead = reinterpret_cast<ReadCall>(getFileCall("read"));
+    platformWrite = reinterpret_cast<WriteCall>(getFileCall("write"));
+    platformStat = reinterpret_cast<StatCall>(getFileCall("stat"));
+#if !defined(_WIN32)
+    platformWait = reinterpret_cast<WaitCall>(getFileCall("wait"));
+#endif
     viewedPath = testPath("viewed.bin");
     outputPath = testPath("out.txt");
   }
@@ -47,6 +59,8 @@ class PrintOutputTest : public ::testing::Test {
     atFirstPrintRead = nullptr;
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
   }
+
+  void setCall(const char* name, FileCall call) { ASSERT_TRUE(setFileCall(name, call)) << name; }
 
   void makeViewedFile(int size) {
     std::string bytes;
@@ -79,6 +93,14 @@ class PrintOutputTest : public ::testing::Test {
     EXPECT_EQ(activateViewer(4, sim::hostGlobal(), nullptr, nullptr), 0);
   }
 
+  // What a print of the entire file into a plain file holds.
+  std::string plainPrint() {
+    const std::string plain = testPath("plain.txt");
+    printInto(plain, 0);
+    std::ifstream in(plain, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   // Each box as its text and second line; error boxes start with "!".
   std::vector<std::string> boxes() {
     std::vector<std::string> seen;
@@ -92,9 +114,19 @@ class PrintOutputTest : public ::testing::Test {
 
  public:
   static ReadCall platformRead;
+  static WriteCall platformWrite;
+  static StatCall platformStat;
+#if !defined(_WIN32)
+  static WaitCall platformWait;
+#endif
 };
 
 ReadCall PrintOutputTest::platformRead = nullptr;
+WriteCall PrintOutputTest::platformWrite = nullptr;
+StatCall PrintOutputTest::platformStat = nullptr;
+#if !defined(_WIN32)
+WaitCall PrintOutputTest::platformWait = nullptr;
+#endif
 
 int64_t readAfterFirstPrintRead(int descriptor, void* buffer, int64_t count) {
   if (atFirstPrintRead) {
@@ -105,7 +137,188 @@ int64_t readAfterFirstPrintRead(int descriptor, void* buffer, int64_t count) {
   return PrintOutputTest::platformRead(descriptor, buffer, count);
 }
 
+// ---- Descriptors a started program could inherit ----------------------------------------
+
+bool inheritable(int descriptor) {
+#if defined(_WIN32)
+  DWORD flags = 0;
+  return !GetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), &flags) ||
+         (flags & HANDLE_FLAG_INHERIT) != 0;
+#else
+  const int flags = fcntl(descriptor, F_GETFD);
+  return flags < 0 || (flags & FD_CLOEXEC) == 0;
+#endif
+}
+
+// How many calls were made on the viewed file's and on the output's
+// descriptors, and how many of those a started program would inherit.
+int viewedCalls, viewedInheritable, outputCalls, outputInheritable;
+
+int64_t readNotingInheritance(int descriptor, void* buffer, int64_t count) {
+  ++viewedCalls;
+  viewedInheritable += inheritable(descriptor);
+  return PrintOutputTest::platformRead(descriptor, buffer, count);
+}
+
+int64_t writeNotingInheritance(int descriptor, const void* buffer, int64_t count) {
+  ++outputCalls;
+  outputInheritable += inheritable(descriptor);
+  return PrintOutputTest::platformWrite(descriptor, buffer, count);
+}
+
+// A program the host starts while the viewer is open (a render, a script)
+// must not hold the viewed file or the output open after the viewer lets go.
+TEST_F(PrintOutputTest, NeitherTheViewedFileNorTheOutputIsInherited) {
+  makeViewedFile(2000);
+  viewedCalls = viewedInheritable = outputCalls = outputInheritable = 0;
+  setCall("read", asFileCall(readNotingInheritance));
+  setCall("write", asFileCall(writeNotingInheritance));
+  printInto(outputPath, 0);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_GT(viewedCalls, 0);
+  EXPECT_GT(outputCalls, 0);
+  EXPECT_EQ(viewedInheritable, 0);
+  EXPECT_EQ(outputInheritable, 0);
+}
+
 #if !defined(_WIN32)
+
+// ---- A terminal as the output ----------------------------------------------------------
+
+// A session leader without a controlling terminal takes the first terminal
+// it opens as its own, unless the open says otherwise; a host whose terminal
+// that became would get the terminal's signals.
+TEST_F(PrintOutputTest, ATerminalOutputDoesNotBecomeTheControllingTerminal) {
+  makeViewedFile(3);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  enum { kNotTaken, kTaken, kNoSession, kRefused, kNothingShown };
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setsid() < 0) _exit(kNoSession);
+    printInto(terminal, 0);
+    char shown[256] = {};
+    const ssize_t got = read(master, shown, sizeof shown - 1);
+    const bool controlling = open("/dev/tty", O_RDWR | O_NOCTTY) >= 0;
+    _exit(!host.messages.empty()                                           ? kRefused
+          : got <= 0 || std::string(shown).rfind("Hexlume Output", 0) != 0 ? kNothingShown
+          : controlling                                                    ? kTaken
+                                                                           : kNotTaken);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kNotTaken)
+      << "1 taken as the controlling terminal, 3 refused, 4 nothing printed";
+}
+
+// ---- A FIFO whose reader stops reading --------------------------------------------------
+
+// The wait the tests allow, far shorter than the module's own.
+constexpr int kShortStallMilliseconds = 100;
+
+int fifoReadEnd = -1;
+int bytesReadAtEachWait = 0;
+int waits = 0;
+std::string received;
+
+void readFromFifo(int most) {
+  char chunk[4096];
+  for (int left = most; left > 0;) {
+    const ssize_t got = read(fifoReadEnd, chunk, std::min<size_t>(sizeof chunk, left));
+    if (got <= 0) return;
+    received.append(chunk, static_cast<size_t>(got));
+    left -= static_cast<int>(got);
+  }
+}
+
+// The reader takes its bytes only when the print has had to wait for it.
+int waitForAPacedReader(int descriptor, int) {
+  ++waits;
+  readFromFifo(bytesReadAtEachWait);
+  return PrintOutputTest::platformWait(descriptor, kShortStallMilliseconds);
+}
+
+struct StallCase {
+  const char* name;
+  int bytesReadAtEachWait;  // 0: the reader holds the FIFO open and never reads
+  bool wholeDump;
+  std::vector<std::string> boxes;  // each followed by the FIFO's name
+};
+
+class StalledOutputTest : public PrintOutputTest,
+                          public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(StalledOutputTest, PrintWaitsForAReaderOnlyWhileItKeepsReading) {
+  const StallCase& c = GetParam();
+  makeViewedFile(40000);  // a dump of some 200 KB: several times what a FIFO holds
+  const std::string whole = plainPrint();
+  host.messages.clear();
+  const std::string fifo = testPath("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fifoReadEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifoReadEnd, 0);
+  bytesReadAtEachWait = c.bytesReadAtEachWait;
+  waits = 0;
+  received.clear();
+  setCall("wait", asFileCall(waitForAPacedReader));
+  printInto(fifo, 0);
+  if (c.bytesReadAtEachWait > 0) readFromFifo(1 << 30);
+  close(fifoReadEnd);
+  EXPECT_GT(waits, 0) << "the FIFO never filled: the case shows nothing";
+  EXPECT_EQ(received == whole, c.wholeDump) << received.size() << " of " << whole.size();
+  std::vector<std::string> expected;
+  for (const std::string& box : c.boxes) expected.push_back(box + fifo);
+  EXPECT_EQ(boxes(), expected);
+}
+
+const StallCase kStallCases[] = {
+    {"ReaderThatNeverReads", 0, false, {"!Couldn't write|"}},
+    {"ReaderThatReadsALittleAtEachWait", 16384, true, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, StalledOutputTest, ::testing::ValuesIn(kStallCases),
+                         [](const ::testing::TestParamInfo<StallCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// ---- A disk as the output -------------------------------------------------------------
+
+ino_t diskInode = 0;
+
+// The output's facts say what a disk's or a partition's would.
+bool statTakingTheOutputForADisk(int descriptor, FileFacts* facts) {
+  if (!PrintOutputTest::platformStat(descriptor, facts)) return false;
+  struct stat status;
+  if (fstat(descriptor, &status) == 0 && status.st_ino == diskInode) {
+    facts->regular = false;
+    facts->blockDevice = true;
+  }
+  return true;
+}
+
+TEST_F(PrintOutputTest, ADiskIsNeverWrittenOver) {
+  makeViewedFile(2000);
+  std::ofstream(outputPath, std::ios::binary) << "the disk's own bytes";
+  struct stat status;
+  ASSERT_EQ(stat(outputPath.c_str(), &status), 0);
+  diskInode = status.st_ino;
+  setCall("stat", asFileCall(statTakingTheOutputForADisk));
+  for (int mode : {0, 1}) {
+    host.messages.clear();
+    printInto(outputPath, mode);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"!Couldn't write|" + outputPath}) << mode;
+    std::ifstream in(outputPath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "the disk's own bytes")
+        << "mode " << mode;
+  }
+}
 
 // ---- SIGPIPE ---------------------------------------------------------------------------
 
@@ -135,7 +348,8 @@ TEST_P(BrokenPipeTest, OnlyThePrintsOwnSignalIsKeptFromTheHost) {
     readEnd = open(output.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(readEnd, 0);
   }
-  struct sigaction counting {}, previous;
+  struct sigaction counting {
+  }, previous;
   counting.sa_handler = countBrokenPipe;
   sigemptyset(&counting.sa_mask);
   ASSERT_EQ(sigaction(SIGPIPE, &counting, &previous), 0);
