@@ -183,30 +183,45 @@ TEST_F(PrintOutputTest, NeitherTheViewedFileNorTheOutputIsInherited) {
 
 #if !defined(_WIN32)
 
-// ---- A terminal as the output ----------------------------------------------------------
+// ---- A terminal named as the viewed file or the output ---------------------------------
 
-// A session leader without a controlling terminal takes the first terminal
-// it opens as its own, unless the open says otherwise; a host whose terminal
-// that became would get the terminal's signals.
-TEST_F(PrintOutputTest, ATerminalOutputDoesNotBecomeTheControllingTerminal) {
+// A session leader without a controlling terminal takes a terminal it opens
+// as its own, unless the open says otherwise, and a host whose terminal that
+// became would get the terminal's signals. (Linux gives a terminal only to
+// an open that may read, so there the output, opened to write, is safe
+// either way; other systems make no such exception.)
+struct TerminalCase {
+  const char* name;
+  bool viewed;  // the terminal is named as the file to view, else as the output
+  const char* box;
+};
+
+class TerminalTest : public PrintOutputTest, public ::testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(TerminalTest, NeverBecomesTheHostsControllingTerminal) {
+  const TerminalCase& c = GetParam();
   makeViewedFile(3);
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(master, 0);
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
   const std::string terminal = ptsname(master);
-  enum { kNotTaken, kTaken, kNoSession, kRefused, kNothingShown };
+  enum { kNotTaken, kTaken, kNoSession, kOtherBoxes, kNothingShown };
   const pid_t child = fork();
   if (child == 0) {
+    // A session of its own, in a process of its own: it has no controlling terminal.
     if (setsid() < 0) _exit(kNoSession);
-    printInto(terminal, 0);
+    if (c.viewed) viewedPath = terminal;
+    printInto(c.viewed ? outputPath : terminal, 0);
     char shown[256] = {};
-    const ssize_t got = read(master, shown, sizeof shown - 1);
-    const bool controlling = open("/dev/tty", O_RDWR | O_NOCTTY) >= 0;
-    _exit(!host.messages.empty()                                           ? kRefused
-          : got <= 0 || std::string(shown).rfind("Hexlume Output", 0) != 0 ? kNothingShown
-          : controlling                                                    ? kTaken
-                                                                           : kNotTaken);
+    const bool printed = read(master, shown, sizeof shown - 1) > 0 &&
+                         std::string(shown).rfind("Hexlume Output", 0) == 0;
+    const std::vector<std::string> expected =
+        c.box ? std::vector<std::string>{c.box + terminal} : std::vector<std::string>{};
+    _exit(open("/dev/tty", O_RDWR | O_NOCTTY) >= 0 ? kTaken
+          : boxes() != expected                    ? kOtherBoxes
+          : !c.viewed && !printed                  ? kNothingShown
+                                                   : kNotTaken);
   }
   ASSERT_GT(child, 0);
   int status = 0;
@@ -214,8 +229,18 @@ TEST_F(PrintOutputTest, ATerminalOutputDoesNotBecomeTheControllingTerminal) {
   close(master);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kNotTaken)
-      << "1 taken as the controlling terminal, 3 refused, 4 nothing printed";
+      << "1 taken as the controlling terminal, 3 other boxes, 4 nothing printed";
 }
+
+const TerminalCase kTerminalCases[] = {
+    {"NamedAsTheFileToView", true, "!Couldn't open|"},
+    {"NamedAsTheOutput", false, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTest, ::testing::ValuesIn(kTerminalCases),
+                         [](const ::testing::TestParamInfo<TerminalCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // ---- A FIFO whose reader stops reading --------------------------------------------------
 
