@@ -315,7 +315,8 @@ TEST_F(PrintTest, ALastByteOnItsOwnStillPrintsItsLine) {
       sim::changeValue(*sim::findControl(viewer, "MiniSliderControl"), c.columns);
       printWith(viewer, writeTo(outputPath));
     });
-    EXPECT_EQ(readBytes(outputPath), "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0, c.columns))
+    EXPECT_EQ(readBytes(outputPath),
+              "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0, c.columns))
         << c.size << " bytes in rows of " << c.columns;
   }
   EXPECT_TRUE(host.messages.empty());
