@@ -2,6 +2,9 @@
 // snprintf: offsets carried from any start up to the largest viewable file,
 // every row width, type, byte order and choice of fields, and chunks of any
 // length up to a whole print chunk.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -74,11 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(chunk, viewer.printChunk, static_cast<size_t>(byteCount));
   const std::string expected = referenceLines(chunk, byteCount, firstOffset, swap);
 
-  char* written = nullptr;
-  size_t writtenLength = 0;
-  FILE* out = open_memstream(&written, &writtenLength);
-  writeDumpLines(out, byteCount, firstOffset, swap);
-  std::fclose(out);
+  // One file in memory for every input, emptied each time, takes what the writer hands the output.
+  static const int outputFile = memfd_create("dump", 0);
+  if (ftruncate(outputFile, 0) != 0 || lseek(outputFile, 0, SEEK_SET) != 0) std::abort();
+  PrintOutput out{};
+  out.descriptor = outputFile;
+  writeDumpLines(&out, byteCount, firstOffset, swap);
+  std::string writtenText(static_cast<size_t>(lseek(outputFile, 0, SEEK_CUR)), '\0');
+  if (out.failed || pread(outputFile, &writtenText[0], writtenText.size(), 0) !=
+                        static_cast<ssize_t>(writtenText.size()))
+    std::abort();
+  const char* written = writtenText.data();
+  const size_t writtenLength = writtenText.size();
   const bool same =
       expected.size() == writtenLength && std::memcmp(expected.data(), written, writtenLength) == 0;
   const bool chunkKept = std::memcmp(chunk, viewer.printChunk, static_cast<size_t>(byteCount)) == 0;
@@ -97,6 +107,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  expected.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1));
     std::abort();
   }
-  std::free(written);
   return 0;
 }

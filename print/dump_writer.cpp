@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "print/output_file.h"
 #include "print/print_dialog.h"
 #include "render/offset_text.h"
 #include "render/page_drawing.h"
@@ -53,9 +52,9 @@ static void advanceOffsetText(char* text, int amount) {
   }
 }
 
-// Whole lines are built straight into printBlock and the stream gets the
+// Whole lines are built straight into printBlock and the output gets the
 // block, not a write per field or per line.
-void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
+void writeDumpLines(PrintOutput* out, int byteCount, int64_t firstOffset, int swap) {
   const int format = currentDisplayFormat();
   const int elementSize = ElementSizeTable[format];
   const bool reverse = swap && elementSize > 1;
@@ -69,7 +68,7 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
   for (int left = byteCount; left > 0;) {
     const int length = std::min(viewer.columns, left);
     if (at - block > kPrintBlockSize - kLongestDumpLine) {
-      std::fwrite(block, 1, at - block, out);
+      writeOutput(out, block, at - block);
       at = block;
     }
     if (fields & kPrintPosition) {
@@ -91,7 +90,7 @@ void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap) {
     row += length;
     left -= length;
   }
-  std::fwrite(block, 1, at - block, out);
+  writeOutput(out, block, at - block);
 }
 
 // What was printed before a read failed stays in the output; the box says
@@ -104,10 +103,9 @@ void printDump() {
   // An event on the viewer panel while the dialog was open may have closed the file.
   if (!viewer.file) return;
   PrintOutput output = openPrintOutput();
-  if (!output.stream) return;
-  FILE* out = output.stream;
-  std::fputs(viewer.comment, out);
-  std::fputc('\n', out);
+  if (output.descriptor < 0) return;
+  writeOutput(&output, viewer.comment, static_cast<int64_t>(std::strlen(viewer.comment)));
+  writeOutput(&output, "\n", 1);
 
   // The file may have changed while the dialog was open.
   redrawIfFileChanged();
@@ -118,10 +116,10 @@ void printDump() {
   const int chunkSize = kPrintChunkSize / viewer.pageSize * viewer.pageSize;
   // The rows read before a failure are printed; the dump stops there.
   bool unreadable = !seekFile(viewer.file, offset);
-  while (!unreadable && left > 0 && !std::ferror(out)) {
+  while (!unreadable && left > 0 && !output.failed) {
     const FileRead got =
         readFile(viewer.file, viewer.printChunk, std::min<int64_t>(left, chunkSize));
-    writeDumpLines(out, static_cast<int>(got.count), offset, rowsNeedSwap());
+    writeDumpLines(&output, static_cast<int>(got.count), offset, rowsNeedSwap());
     unreadable = got.failed;
     if (got.count == 0) break;
     offset += got.count;

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+
+#include "print/output_file.h"
 
 // Runs the print dialog and, when confirmed, writes the dump into the output file.
 void printDump();
@@ -10,4 +11,4 @@ void printDump();
 // Writes one line per row of the first byteCount bytes of printChunk (at most
 // kPrintChunkSize), whose first byte lies at firstOffset in the viewed file;
 // swap shows the values with the bytes of each element reversed.
-void writeDumpLines(FILE* out, int byteCount, int64_t firstOffset, int swap);
+void writeDumpLines(PrintOutput* out, int byteCount, int64_t firstOffset, int swap);

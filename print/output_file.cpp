@@ -1,6 +1,7 @@
 #include "print/output_file.h"
 
 #include "state/control_values.h"
+#include "state/file_calls.h"
 #include "state/file_name.h"
 #include "state/viewer_state.h"
 
@@ -9,14 +10,19 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
 
 static const char kCouldntWrite[] = "Couldn't write";
 static const char kViewedFile[] = "Can't print into the file being viewed";
+
+// How long a write waits for an output that takes nothing, such as a FIFO
+// whose reader stopped reading, before the print gives up on it. A reader
+// that keeps reading, however slowly, starts the wait anew with every byte.
+constexpr int kOutputStallMilliseconds = 10000;
 
 static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, viewer.outputPath); }
 
@@ -65,8 +71,9 @@ static const char* refuseHandle(HANDLE output, const char* why) {
   return why;
 }
 
-// Gives the refusal's text, or null with the stream open.
-static const char* openOutputStream(bool append, FILE** stream) {
+// Gives the refusal's text, or null with the output open; startLine when
+// the output ends within a line that the print must not continue.
+static const char* openOutputDescriptor(bool append, int* opened, bool* startLine) {
   HANDLE output = openOutputName(viewer.outputPath);
   if (output == INVALID_HANDLE_VALUE) return kCouldntWrite;
   // NUL, AUX, COM1, and the same with any extension, open a device.
@@ -78,19 +85,19 @@ static const char* openOutputStream(bool append, FILE** stream) {
     return refuseHandle(output, kCouldntWrite);
   if (sameFile(mine, viewed)) return refuseHandle(output, kViewedFile);
   if (!append && !emptyFile(output)) return refuseHandle(output, kCouldntWrite);
-  const bool startLine = append && endsWithinALine(output);
+  *startLine = append && endsWithinALine(output);
   // Text mode, so every line end the print writes becomes CR LF.
   const int descriptor =
       _open_osfhandle(reinterpret_cast<intptr_t>(output), _O_TEXT | (append ? _O_APPEND : 0));
   if (descriptor < 0) return refuseHandle(output, kCouldntWrite);
-  *stream = _fdopen(descriptor, append ? "a" : "w");
-  if (!*stream) {
-    _close(descriptor);
-    return kCouldntWrite;
-  }
-  if (startLine) std::fputc('\n', *stream);
+  *opened = descriptor;
   return nullptr;
 }
+
+// Only disk files are outputs here: a write a disk refused is not tried again.
+static bool mayWriteAgain(PrintOutput*) { return false; }
+
+static int closeDescriptor(int descriptor) { return _close(descriptor); }
 
 static void holdBrokenPipe(PrintOutput*) {}
 static void releaseBrokenPipe(const PrintOutput&) {}
@@ -128,25 +135,42 @@ static const char* refuseDescriptor(int descriptor, const char* why) {
   return why;
 }
 
-// Gives the refusal's text, or null with the stream open.
-static const char* openOutputStream(bool append, FILE** stream) {
+// Gives the refusal's text, or null with the output open; startLine when
+// the output ends within a line that the print must not continue.
+static const char* openOutputDescriptor(bool append, int* opened, bool* startLine) {
   const int descriptor =
       openOutputName(viewer.outputPath, O_WRONLY | O_CREAT | (append ? O_APPEND : 0));
   if (descriptor < 0) return kCouldntWrite;
   struct stat output, viewed;
-  if (fstat(descriptor, &output) != 0 || fstat(fileno(viewer.file), &viewed) != 0)
+  FileFacts kind;
+  if (fstat(descriptor, &output) != 0 || fstat(fileno(viewer.file), &viewed) != 0 ||
+      !statCall()(descriptor, &kind))
     return refuseDescriptor(descriptor, kCouldntWrite);
   if (sameFile(output, viewed)) return refuseDescriptor(descriptor, kViewedFile);
+  // A dump written into a disk or partition would overwrite what it holds.
+  // Terminals, FIFOs and sockets only pass the bytes on.
+  if (kind.blockDevice) return refuseDescriptor(descriptor, kCouldntWrite);
   // Only a regular file can be emptied; a device or FIFO has nothing to keep.
   if (!append && S_ISREG(output.st_mode) && ftruncate(descriptor, 0) != 0)
     return refuseDescriptor(descriptor, kCouldntWrite);
-  // From here on a write waits for a slow reader instead of failing.
-  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  *stream = fdopen(descriptor, append ? "a" : "w");
-  if (!*stream) return refuseDescriptor(descriptor, kCouldntWrite);
-  if (append && endsWithinALine(output)) std::fputc('\n', *stream);
+  // The descriptor stays non-blocking: a write that finds no room waits
+  // in writeOutput, for a bounded time, instead of in the system for ever.
+  *startLine = append && endsWithinALine(output);
+  *opened = descriptor;
   return nullptr;
 }
+
+// After a write that took nothing: whether to try again. A full FIFO or
+// terminal is waited on until its reader takes bytes, a bounded time.
+static bool mayWriteAgain(PrintOutput* output) {
+  if (errno == EINTR) return true;
+  if (errno == EAGAIN || errno == EWOULDBLOCK)
+    return waitCall()(output->descriptor, kOutputStallMilliseconds) > 0;
+  output->brokenPipe = errno == EPIPE;
+  return false;
+}
+
+static int closeDescriptor(int descriptor) { return close(descriptor); }
 
 // The default SIGPIPE ends the process, and the host's disposition is not
 // the print's to change: while the print writes, the signal is held back in
@@ -166,12 +190,13 @@ static void holdBrokenPipe(PrintOutput* output) {
   output->brokenPipePending = sigismember(&pending, SIGPIPE) == 1;
 }
 
-// A SIGPIPE the print raised is taken before the mask is restored, or it
-// would be delivered then.
+// The SIGPIPE the print's own failed write raised is taken before the mask
+// is restored, or it would be delivered then. Any other SIGPIPE, sent to the
+// host by another thread or process while the print ran, is the host's: it
+// stays pending and is delivered as the mask is restored. The system hands
+// out the signal raised for this thread before one sent to the process.
 static void releaseBrokenPipe(const PrintOutput& output) {
-  sigset_t pending;
-  sigpending(&pending);
-  if (!output.brokenPipePending && sigismember(&pending, SIGPIPE) == 1) {
+  if (output.brokenPipe && !output.brokenPipePending) {
     const sigset_t brokenPipe = brokenPipeOnly();
     const timespec noWait{0, 0};
     sigtimedwait(&brokenPipe, nullptr, &noWait);
@@ -183,24 +208,39 @@ static void releaseBrokenPipe(const PrintOutput& output) {
 
 PrintOutput openPrintOutput() {
   PrintOutput output{};
+  output.descriptor = -1;
+  bool startLine = false;
   // A name that fills its buffer may be the host's cut of a longer one, and
   // the cut name can belong to another, existing file.
-  const char* refusal = fillsBuffer(viewer.outputPath, kNameLength)
-                            ? kCouldntWrite
-                            : openOutputStream(viewer.printMode != kPrintWrite, &output.stream);
+  const char* refusal =
+      fillsBuffer(viewer.outputPath, kNameLength)
+          ? kCouldntWrite
+          : openOutputDescriptor(viewer.printMode != kPrintWrite, &output.descriptor, &startLine);
   if (refusal) {
     refuseOutput(refusal);
     return output;
   }
   holdBrokenPipe(&output);
+  if (startLine) writeOutput(&output, "\n", 1);
   return output;
 }
 
+void writeOutput(PrintOutput* output, const char* bytes, int64_t count) {
+  while (count > 0 && !output->failed) {
+    const int64_t written = writeCall()(output->descriptor, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= written;
+    } else if (written == 0 || !mayWriteAgain(output)) {
+      output->failed = true;
+    }
+  }
+}
+
 void closePrintOutput(PrintOutput* output) {
-  // A full disk often shows only when the last buffer is flushed at close.
-  const bool failed = std::ferror(output->stream) != 0;
-  const bool closeFailed = std::fclose(output->stream) != 0;
-  output->stream = nullptr;
+  // Some file systems report a lost write only when the file is closed.
+  const bool closeFailed = closeDescriptor(output->descriptor) != 0;
+  output->descriptor = -1;
   releaseBrokenPipe(*output);
-  if (failed || closeFailed) refuseOutput(kCouldntWrite);
+  if (output->failed || closeFailed) refuseOutput(kCouldntWrite);
 }

@@ -17,16 +17,24 @@ static int64_t seekDescriptor(int descriptor, int64_t offset) {
   return _lseeki64(descriptor, offset, SEEK_SET);
 }
 
+static int64_t writeDescriptor(int descriptor, const void* buffer, int64_t count) {
+  return _write(descriptor, buffer, static_cast<unsigned>(count));
+}
+
 static bool statDescriptor(int descriptor, FileFacts* facts) {
   struct _stat64 status;
   if (_fstat64(descriptor, &status) != 0) return false;
   facts->size = status.st_size;
   facts->regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+  facts->blockDevice = false;  // devices are never outputs here: every one is refused by kind
   return readModifiedTime(descriptor, &facts->modified);
 }
 
 #else
+#include <errno.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 static int64_t readDescriptor(int descriptor, void* buffer, int64_t count) {
@@ -43,7 +51,31 @@ static bool statDescriptor(int descriptor, FileFacts* facts) {
   facts->size = status.st_size;
   facts->modified = status.st_mtime;
   facts->regular = S_ISREG(status.st_mode);
+  facts->blockDevice = S_ISBLK(status.st_mode);
   return true;
+}
+
+static int64_t writeDescriptor(int descriptor, const void* buffer, int64_t count) {
+  return write(descriptor, buffer, static_cast<size_t>(count));
+}
+
+static int64_t millisecondsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// A signal cuts poll short; the wait goes on for the time that is left, so
+// signals arriving often cannot stretch it.
+static int waitDescriptor(int descriptor, int milliseconds) {
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pollfd output{descriptor, POLLOUT, 0};
+  for (int64_t left = milliseconds;; left = milliseconds - millisecondsSince(start)) {
+    const int ready = poll(&output, 1, static_cast<int>(left < 0 ? 0 : left));
+    if (ready >= 0) return ready > 0 ? 1 : 0;
+    if (errno != EINTR) return -1;
+  }
 }
 
 #endif
@@ -54,12 +86,16 @@ struct FileCallEntry {
   FileCall original;
 };
 
-enum { kRead, kSeek, kStat };
+enum { kRead, kSeek, kStat, kWrite, kWait };
 
 static FileCallEntry fileCalls[] = {
     {"read", asFileCall(readDescriptor), asFileCall(readDescriptor)},
     {"seek", asFileCall(seekDescriptor), asFileCall(seekDescriptor)},
     {"stat", asFileCall(statDescriptor), asFileCall(statDescriptor)},
+    {"write", asFileCall(writeDescriptor), asFileCall(writeDescriptor)},
+#if !defined(_WIN32)
+    {"wait", asFileCall(waitDescriptor), asFileCall(waitDescriptor)},
+#endif
 };
 
 static FileCallEntry* findFileCall(const char* name) {
@@ -83,3 +119,7 @@ FileCall getFileCall(const char* name) {
 ReadCall readCall() { return reinterpret_cast<ReadCall>(fileCalls[kRead].current); }
 SeekCall seekCall() { return reinterpret_cast<SeekCall>(fileCalls[kSeek].current); }
 StatCall statCall() { return reinterpret_cast<StatCall>(fileCalls[kStat].current); }
+WriteCall writeCall() { return reinterpret_cast<WriteCall>(fileCalls[kWrite].current); }
+#if !defined(_WIN32)
+WaitCall waitCall() { return reinterpret_cast<WaitCall>(fileCalls[kWait].current); }
+#endif

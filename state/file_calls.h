@@ -1,5 +1,6 @@
-// The system calls the module makes on the viewed file, each reached through
-// one table, as SQLite's os_unix.c reaches its own. Every entry has a name,
+// The system calls the module makes on the viewed file and on the print's
+// output, each reached through one table, as SQLite's os_unix.c reaches its
+// own. Every entry has a name,
 // the call in use and the platform's own, so a test can put a stand-in that
 // fails on demand in place of any one of them, on every platform alike.
 #pragma once
@@ -10,18 +11,27 @@
 struct FileFacts {
   int64_t size;
   time_t modified;
-  bool regular;  // a plain file, not a folder, device, FIFO or socket
+  bool regular;      // a plain file, not a folder, device, FIFO or socket
+  bool blockDevice;  // a disk or a part of one: writing it overwrites what it holds
 };
 
-// The calls, in one form on every platform, on the descriptor of the open file.
+// The calls, in one form on every platform, on the descriptor of an open file.
 // "read": bytes read into buffer, 0 at the end of the file, -1 when it failed.
 using ReadCall = int64_t (*)(int descriptor, void* buffer, int64_t count);
 // "seek": to offset from the start; the new offset, or -1 when it failed.
 using SeekCall = int64_t (*)(int descriptor, int64_t offset);
 // "stat": the file's facts from its handle; false when they could not be read.
 using StatCall = bool (*)(int descriptor, FileFacts* facts);
+// "write": bytes written from buffer, or -1 with errno saying why.
+using WriteCall = int64_t (*)(int descriptor, const void* buffer, int64_t count);
+#if !defined(_WIN32)
+// "wait": until the descriptor takes bytes again; 1 when it does, 0 when
+// milliseconds passed first, -1 when it failed. Only outputs that are not
+// plain files ask to wait, and Windows writes to no other kind.
+using WaitCall = int (*)(int descriptor, int milliseconds);
+#endif
 
-// Any of the three, as the table holds it.
+// Any of them, as the table holds it.
 using FileCall = void (*)();
 
 // Puts replacement in place of the named call, or the platform's own call
@@ -39,3 +49,7 @@ FileCall asFileCall(Call call) {
 ReadCall readCall();
 SeekCall seekCall();
 StatCall statCall();
+WriteCall writeCall();
+#if !defined(_WIN32)
+WaitCall waitCall();
+#endif

@@ -178,6 +178,11 @@ TEST_P(RefusedDialogControlTest, PrintsNothingAndDestroysTheDialog) {
   const std::string viewed = writeTestFile("refused-dialog.bin", countingBytes());
   const std::string output = testPath("refused-dialog-" + std::to_string(GetParam()) + ".txt");
   host.controlRefusals.push_back({"Print to File", GetParam()});
+  // A print that went ahead anyway would write the name the dialog starts
+  // with, which is relative: into the working folder.
+  const fs::path workingFolder = testFolder("refused-dialog-cwd-" + std::to_string(GetParam()));
+  const fs::path previousFolder = fs::current_path();
+  fs::current_path(workingFolder);
   EXPECT_EQ(runViewer([&](sim::Panel& panel) {
               openInViewer(panel, viewed);
               printTo(panel, output);
@@ -187,7 +192,9 @@ TEST_P(RefusedDialogControlTest, PrintsNothingAndDestroysTheDialog) {
               return 0;
             }),
             0);
+  fs::current_path(previousFolder);
   EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(fs::is_empty(workingFolder)) << "a file was written into the working folder";
   ASSERT_EQ(host.panels.size(), 2u);
   EXPECT_EQ(host.panels[1]->title, "Print to File");
   EXPECT_EQ(host.panels[1]->openCount, 0);

@@ -298,6 +298,30 @@ TEST_F(PrintTest, ThreeBytesPrintAsTheCommentAndOneLine) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// A print reads whole pages a chunk of 64 KiB at a time or less; the last
+// read may hold one byte, which still makes a line of its own.
+TEST_F(PrintTest, ALastByteOnItsOwnStillPrintsItsLine) {
+  const struct {
+    int size;
+    int columns;
+  } cases[] = {
+      {1, 16},
+      {65536 + 1, 16},  // 128 pages of 512 bytes make a chunk
+      {65472 + 1, 3},   // 682 pages of 96 bytes make a chunk
+  };
+  for (const auto& c : cases) {
+    viewFile(bytesCounting(c.size));
+    runViewer([&](sim::Panel& viewer) {
+      sim::changeValue(*sim::findControl(viewer, "MiniSliderControl"), c.columns);
+      printWith(viewer, writeTo(outputPath));
+    });
+    EXPECT_EQ(readBytes(outputPath),
+              "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0, c.columns))
+        << c.size << " bytes in rows of " << c.columns;
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(PrintTest, EntireFileReplacesWhatTheOutputFileHeld) {
   writeBytes(outputPath, "old text that must go\n");
   runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath)); });

@@ -32,15 +32,19 @@ class DumpWriterTest : public ::testing::Test {
  protected:
   void SetUp() override { setValuesAtLoad(&viewer); }
 
-  // A binary stream, so the test sees exactly the newlines the writer sent.
+  // A binary file, so the test sees exactly the newlines the writer sent.
   std::string writeLines(const std::string& bytes, int64_t firstOffset = 0) {
     std::memcpy(viewer.printChunk, bytes.data(), bytes.size());
-    FILE* out = std::tmpfile();
-    writeDumpLines(out, static_cast<int>(bytes.size()), firstOffset, rowsNeedSwap());
-    std::string text(static_cast<size_t>(std::ftell(out)), '\0');
-    std::rewind(out);
-    EXPECT_EQ(std::fread(&text[0], 1, text.size(), out), text.size());
-    std::fclose(out);
+    FILE* file = std::tmpfile();
+    PrintOutput out{};
+    out.descriptor = fileno(file);
+    writeDumpLines(&out, static_cast<int>(bytes.size()), firstOffset, rowsNeedSwap());
+    EXPECT_FALSE(out.failed);
+    std::fseek(file, 0, SEEK_END);
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    EXPECT_EQ(std::fread(&text[0], 1, text.size(), file), text.size());
+    std::fclose(file);
     return text;
   }
 };

@@ -213,8 +213,8 @@ TEST_F(UnreadableFile, FileWhoseFactsCannotBeReadIsNotOpened) {
 
 TEST(FileCalls, AnUnknownNameIsRefusedAndANullPutsThePlatformsCallBack) {
   const FileCall platform = getFileCall("read");
-  EXPECT_FALSE(setFileCall("write", asFileCall(failingSeek)));
-  EXPECT_EQ(getFileCall("write"), nullptr);
+  EXPECT_FALSE(setFileCall("unlink", asFileCall(failingSeek)));
+  EXPECT_EQ(getFileCall("unlink"), nullptr);
   ASSERT_TRUE(setFileCall("read", asFileCall(readFailingFrom)));
   EXPECT_EQ(getFileCall("read"), asFileCall(readFailingFrom));
   ASSERT_TRUE(setFileCall("read", nullptr));
