@@ -121,10 +121,19 @@ static std::string widgetText(const PanelScreen& screen, const sim::Control& con
   return "";  // canvases other than the dump are pictures
 }
 
-int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
-                   int left, int right) {
+// Where each widget of a row stands: the columns it takes and its text.
+struct WidgetPlace {
+  sim::Control* control;
+  int start;
+  std::string text;
+};
+
+static std::vector<WidgetPlace> placeWidgets(const PanelScreen& screen,
+                                             const std::vector<sim::Control*>& row, int left,
+                                             int right) {
+  std::vector<WidgetPlace> places;
   int column = left;
-  for (const sim::Control* control : row) {
+  for (sim::Control* control : row) {
     std::string text = widgetText(screen, *control);
     if (text.empty()) continue;
     int wanted = left + std::max(control->x - screen.originX, 0) / kPixelsPerColumn;
@@ -132,16 +141,34 @@ int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& 
     int width = std::max(columnsFor(control->width), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(width), ' ');
     if (start >= right) break;
-    bool focused = focusedControl(screen) == control;
-    if (focused) attron(A_REVERSE);
-    if (control->kindName == "InfoControl") attron(A_DIM);
-    mvaddnstr(line, start, text.c_str(), right - start);
-    attroff(A_REVERSE | A_DIM);
-    int cursor = cursorOffset(screen, *control);
-    if (cursor >= 0 && start + cursor < right) placeCursor(line, start + cursor);
+    places.push_back({control, start, text});
     column = start + width;
   }
+  return places;
+}
+
+int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
+                   int left, int right) {
+  int column = left;
+  for (const WidgetPlace& place : placeWidgets(screen, row, left, right)) {
+    bool focused = focusedControl(screen) == place.control;
+    if (focused) attron(A_REVERSE);
+    if (place.control->kindName == "InfoControl") attron(A_DIM);
+    mvaddnstr(line, place.start, place.text.c_str(), right - place.start);
+    attroff(A_REVERSE | A_DIM);
+    int cursor = cursorOffset(screen, *place.control);
+    if (cursor >= 0 && place.start + cursor < right) placeCursor(line, place.start + cursor);
+    column = place.start + static_cast<int>(place.text.size());
+  }
   return column;
+}
+
+sim::Control* controlAtColumn(const PanelScreen& screen, const std::vector<sim::Control*>& row,
+                              int left, int right, int column) {
+  for (const WidgetPlace& place : placeWidgets(screen, row, left, right))
+    if (column >= place.start && column < place.start + static_cast<int>(place.text.size()))
+      return place.control;
+  return nullptr;
 }
 
 static void leaveFocus(PanelScreen& screen) {
@@ -169,6 +196,13 @@ void moveFocus(PanelScreen& screen, int step) {
   takeFocus(screen, next);
 }
 
+void focusOn(PanelScreen& screen, const sim::Control& control) {
+  auto found = std::find(screen.focusable.begin(), screen.focusable.end(), &control);
+  if (found == screen.focusable.end()) return;
+  leaveFocus(screen);
+  takeFocus(screen, static_cast<int>(found - screen.focusable.begin()));
+}
+
 void dropFocus(PanelScreen& screen) {
   leaveFocus(screen);
   screen.focus = -1;
@@ -176,7 +210,10 @@ void dropFocus(PanelScreen& screen) {
 
 static std::function<void()> typingAction(PanelScreen& screen, sim::Control& control, int key) {
   if (key == '\n' || key == '\r' || key == KEY_ENTER) {
+    // What was typed is delivered; the keys go back to the panel, so that
+    // the next ones move the view rather than edit the text again.
     std::string text = screen.editor.text;
+    if (!screen.textIsLive) screen.focus = -1;
     return [&control, text] { sim::changeText(control, text); };
   }
   if (editLine(screen.editor, key) && screen.textIsLive) sim::setText(control, screen.editor.text);
