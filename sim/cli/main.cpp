@@ -11,11 +11,7 @@
 namespace cli {
 
 static const Command kCommands[] = {
-    {"view",
-     {{"--plugin", true}},
-     "hexlume view [FILE] [--plugin PATH]",
-     viewHelp(),
-     runView},
+    {"view", {{"--plugin", true}}, "hexlume view [FILE] [--plugin PATH]", viewHelp(), runView},
     {"shot",
      {{"--jump", true},
       {"--search", true},

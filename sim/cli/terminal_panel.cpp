@@ -6,6 +6,7 @@
 
 #include "sim/cli/printable_text.h"
 #include "sim/cli/terminal_screen.h"
+#include "sim/cli/text_columns.h"
 
 namespace cli {
 
@@ -66,17 +67,15 @@ static std::string withLabel(const sim::Control& control, const std::string& tex
   return control.label.empty() ? text : printableText(control.label) + " " + text;
 }
 
-// A text in a field of `width` characters; a longer one shows its end.
+// A printable text in a field of `width` columns; a longer one shows its end.
 static std::string fieldText(const std::string& text, int width) {
-  std::string shown =
-      static_cast<int>(text.size()) > width ? text.substr(text.size() - width) : text;
-  return "[" + shown + std::string(static_cast<size_t>(width) - shown.size(), ' ') + "]";
+  return "[" + fitColumns(lastColumns(text, width), width) + "]";
 }
 
 static int columnsFor(int pixels) { return (pixels + kPixelsPerColumn - 1) / kPixelsPerColumn; }
 
 static int labelColumnsOf(const sim::Control& control) {
-  return control.label.empty() ? 0 : static_cast<int>(printableText(control.label).size()) + 1;
+  return control.label.empty() ? 0 : textColumns(printableText(control.label)) + 1;
 }
 
 static int fieldColumnsOf(const sim::Control& control) {
@@ -124,7 +123,7 @@ static std::string widgetText(const PanelScreen& screen, const sim::Control& con
 // Where each widget of a row stands: the columns it takes and its text.
 struct WidgetPlace {
   sim::Control* control;
-  int start;
+  int start, width;  // in columns
   std::string text;
 };
 
@@ -138,10 +137,9 @@ static std::vector<WidgetPlace> placeWidgets(const PanelScreen& screen,
     if (text.empty()) continue;
     int wanted = left + std::max(control->x - screen.originX, 0) / kPixelsPerColumn;
     int start = std::max(wanted, column == left ? left : column + 1);
-    int width = std::max(columnsFor(control->width), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(width), ' ');
+    int width = std::max(columnsFor(control->width), textColumns(text));
     if (start >= right) break;
-    places.push_back({control, start, text});
+    places.push_back({control, start, width, fitColumns(text, width)});
     column = start + width;
   }
   return places;
@@ -154,11 +152,11 @@ int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& 
     bool focused = focusedControl(screen) == place.control;
     if (focused) attron(A_REVERSE);
     if (place.control->kindName == "InfoControl") attron(A_DIM);
-    mvaddnstr(line, place.start, place.text.c_str(), right - place.start);
+    mvaddstr(line, place.start, firstColumns(place.text, right - place.start).c_str());
     attroff(A_REVERSE | A_DIM);
     int cursor = cursorOffset(screen, *place.control);
     if (cursor >= 0 && place.start + cursor < right) placeCursor(line, place.start + cursor);
-    column = place.start + static_cast<int>(place.text.size());
+    column = place.start + place.width;
   }
   return column;
 }
@@ -166,8 +164,7 @@ int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& 
 sim::Control* controlAtColumn(const PanelScreen& screen, const std::vector<sim::Control*>& row,
                               int left, int right, int column) {
   for (const WidgetPlace& place : placeWidgets(screen, row, left, right))
-    if (column >= place.start && column < place.start + static_cast<int>(place.text.size()))
-      return place.control;
+    if (column >= place.start && column < place.start + place.width) return place.control;
   return nullptr;
 }
 

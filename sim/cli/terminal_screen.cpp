@@ -1,10 +1,9 @@
 #include "sim/cli/terminal_screen.h"
 
 #include <curses.h>
-
-#include <algorithm>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -15,6 +14,7 @@
 #include "sim/cli/line_editor.h"
 #include "sim/cli/path_completion.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/text_columns.h"
 
 namespace cli {
 
@@ -208,7 +208,7 @@ static void drawStatusLine(const std::string& text, int cursor) {
   move(kStatusRow, 0);
   clrtoeol();
   attron(A_BOLD);
-  addnstr(text.c_str(), COLS - 1);
+  addstr(firstColumns(text, COLS - 1).c_str());
   attroff(A_BOLD);
   if (cursor >= 0) placeCursor(kStatusRow, std::min(cursor, COLS - 1));
   showScreen();
@@ -236,10 +236,10 @@ static void listCandidates(const std::string& path) {
   std::string shown;
   for (const std::string& name : completionCandidates(path)) {
     std::string entry = printableText(name);
-    if (static_cast<int>(shown.size() + entry.size()) > COLS - 1) break;
+    if (textColumns(shown + entry) > COLS - 1) break;
     shown += entry + "  ";
   }
-  mvaddnstr(kScreenRows - 1, 0, shown.c_str(), COLS - 1);
+  mvaddstr(kScreenRows - 1, 0, shown.c_str());
 }
 
 static void clearCandidates() {

@@ -7,20 +7,13 @@ namespace cli {
 // Three hint lines of 80 columns hold the list; the second has room left.
 const std::vector<KeyHelp>& viewerKeys() {
   static const std::vector<KeyHelp> kKeys = {
-      {"b w l f d", "type"},
-      {"u", "unsigned"},
-      {"i m", "order"},
-      {", .", "row width"},
-      {"* + -", "jump mode"},
-      {"j", "jump"},
-      {"t h c", "search mode"},
-      {"s", "search"},
-      {"/", "search text"},
-      {"p", "print"},
-      {"n", "new file"},
-      {"arrows PgUp PgDn Home End", "move"},
-      {"Tab Shift-Tab", "focus"},
-      {"q", "quit"},
+      {"b w l f d", "type"},      {"u", "unsigned"},
+      {"i m", "order"},           {", .", "row width"},
+      {"* + -", "jump mode"},     {"j", "jump"},
+      {"t h c", "search mode"},   {"s", "search"},
+      {"/", "search text"},       {"p", "print"},
+      {"n", "new file"},          {"arrows PgUp PgDn Home End", "move"},
+      {"Tab Shift-Tab", "focus"}, {"q", "quit"},
       {"Ctrl-Z", "suspend"},
   };
   return kKeys;
@@ -30,7 +23,8 @@ std::vector<std::string> keyHintLines(int width) {
   std::vector<std::string> lines(1);
   for (const KeyHelp& key : viewerKeys()) {
     std::string entry = std::string(key.keys) + " " + key.action;
-    if (!lines.back().empty() && lines.back().size() + 2 + entry.size() > static_cast<size_t>(width))
+    if (!lines.back().empty() &&
+        lines.back().size() + 2 + entry.size() > static_cast<size_t>(width))
       lines.emplace_back();
     lines.back() += (lines.back().empty() ? "" : "  ") + entry;
   }
