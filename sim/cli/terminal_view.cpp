@@ -330,14 +330,14 @@ static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& f
     terminal.quitArmed = false;
     if (key == kKeyInputEnded) return 1;
     if (key == kKeyCtrlQ || key == kKeyCtrlC) return 0;
-    if (key == KEY_RESIZE || !screenIsLargeEnough()) {
-      if (key == kKeyEscape) return 0;
-      continue;
-    }
     const sim::Control* focused = focusedControl(screen);
     if ((key == 'q' && !(focused && isTextField(*focused))) ||
         (key == kKeyEscape && !focused && quitArmed))
       return 0;
+    if (key == KEY_RESIZE || !screenIsLargeEnough()) {
+      terminal.quitArmed = key == KEY_RESIZE ? quitArmed : key == kKeyEscape && !focused;
+      continue;
+    }
     const char* notice = noticeForKey(terminal, key);
     if (takeTerminalKey(terminal, key)) continue;
     if (focused) {
