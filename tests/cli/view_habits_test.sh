@@ -61,21 +61,30 @@ screen | grep -qE 'Jump \[1024 +\]' || fail "the key after the jump changed the 
 # the wheel moves by rows; a click on the jump field focuses it.
 mouse() { keys -H 1b 5b 4d "$(printf '%x' $((32 + $1)))" "$(printf '%x' $((33 + $2)))" \
   "$(printf '%x' $((33 + $3)))"; }
+# wait_top NAME OFFSET: polls for up to 10 s for the canvas's first row to be OFFSET's.
+wait_top() {
+  for _ in $(seq 100); do
+    [[ $(screen | sed -n 3p) =~ ^\ +$2\ \  ]] && return 0
+    sleep 0.1
+  done
+  fail "$1: the first row is $(screen | sed -n 3p)"
+  exit 1
+}
 view_data
-wait_for "the file opens" "$opened"
+wait_top "the file opens" 0
 mouse 65 10 10
-wait_for "the wheel scrolls down three rows" "^ +48   "
+wait_top "the wheel scrolls down three rows" 48
 mouse 64 10 10
-wait_for "the wheel scrolls back up" "$opened"
+wait_top "the wheel scrolls back up" 0
 jump_line=$(screen | grep -n '^Jump \[' | cut -d: -f1)
 mouse 0 7 $((jump_line - 1))
 mouse 3 7 $((jump_line - 1))
-type_text 160
+type_text 1200
 keys Enter
-wait_for "a click on the jump field focuses it" "^ +160   "
+wait_top "a click on the jump field focuses it" 1200
 
-# Ctrl-Z and fg in a shell with job control.
-start_view 80 40 "PS1='shell\$ ' bash --norc --noprofile -i"
+# Ctrl-Z and fg in a shell with job control, which keeps no history file.
+start_view 80 40 "HISTFILE= PS1='shell\$ ' bash --norc --noprofile -i"
 wait_for "the shell starts" '^shell\$'
 type_text "TERM=screen '$hexlume' view '$data'"
 keys Enter
