@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "sim/cli/printable_text.h"
+#include "sim/cli/text_columns.h"
+
 namespace cli {
 
 constexpr int kKeyCtrlA = 1;
@@ -43,24 +46,39 @@ static bool insertCharacter(LineEditor& line, char character) {
   return true;
 }
 
+// The cursor moves, and deletes, by whole characters.
+static size_t characterAfter(const std::string& text, size_t cursor) {
+  if (cursor >= text.size()) return cursor;
+  return cursor + std::max<size_t>(characterLength(text, cursor), 1);
+}
+
+static size_t characterBefore(const std::string& text, size_t cursor) {
+  for (size_t start = cursor > 4 ? cursor - 4 : 0; start < cursor; ++start)
+    if (characterAfter(text, start) == cursor && characterLength(text, start) > 1) return start;
+  return cursor > 0 ? cursor - 1 : 0;
+}
+
 static bool isBackspace(int key) { return key == KEY_BACKSPACE || key == 127 || key == 8; }
 
 bool editLine(LineEditor& line, int key) {
   std::string& text = line.text;
   size_t& cursor = line.cursor;
-  if (key >= 32 && key < 127) {
+  // Bytes from 0x80 on are the parts of a character typed in UTF-8.
+  if ((key >= 32 && key < 127) || (key >= 0x80 && key <= 0xFF)) {
     if (!insertCharacter(line, static_cast<char>(key))) beep();
   } else if (line.replaceNext && (isBackspace(key) || key == KEY_DC)) {
     text.clear();
     cursor = 0;
   } else if (isBackspace(key)) {
-    if (cursor > 0) text.erase(--cursor, 1);
+    size_t start = characterBefore(text, cursor);
+    text.erase(start, cursor - start);
+    cursor = start;
   } else if (key == KEY_DC) {
-    if (cursor < text.size()) text.erase(cursor, 1);
+    text.erase(cursor, characterAfter(text, cursor) - cursor);
   } else if (key == KEY_LEFT) {
-    cursor -= cursor > 0;
+    cursor = characterBefore(text, cursor);
   } else if (key == KEY_RIGHT) {
-    cursor += cursor < text.size();
+    cursor = characterAfter(text, cursor);
   } else if (key == KEY_HOME || key == kKeyCtrlA) {
     cursor = 0;
   } else if (key == KEY_END || key == kKeyCtrlE) {
@@ -80,10 +98,10 @@ bool editLine(LineEditor& line, int key) {
 }
 
 std::string visibleLine(const LineEditor& line, int width, int& cursorColumn) {
-  size_t room = static_cast<size_t>(std::max(width, 1));
-  size_t start = line.cursor >= room ? line.cursor - room + 1 : 0;
-  cursorColumn = static_cast<int>(line.cursor - start);
-  return line.text.substr(start, room);
+  int room = std::max(width, 1);
+  std::string before = lastColumns(printableText(line.text.substr(0, line.cursor)), room - 1);
+  cursorColumn = textColumns(before);
+  return before + firstColumns(printableText(line.text.substr(line.cursor)), room - cursorColumn);
 }
 
 }  // namespace cli

@@ -7,29 +7,12 @@
 #include "sim/cli/commands.h"
 #include "sim/cli/printable_text.h"
 #include "sim/cli/standard_input.h"
+#include "sim/cli/view_keys.h"
 
 namespace cli {
 
 static const Command kCommands[] = {
-    {"view",
-     {{"--plugin", true}},
-     "hexlume view [FILE] [--plugin PATH]",
-     "Runs the viewer in the terminal (80x40 or larger). With FILE the file is opened as if\n"
-     "typed into the file-name field; without it the file requester asks for one.\n"
-     "\n"
-     "  Keys go to the viewer: b w l f d (type), u (unsigned), i m (byte order), , . (bytes\n"
-     "  per row), * + - (jump mode), j (jump), t h c (search mode), s (search), p (print),\n"
-     "  n (new file); arrows, PgUp/PgDn and Home/End move.\n"
-     "  Tab / Shift-Tab focus a control: a text field takes typing and fires on Enter, a\n"
-     "  popup, toggle or slider changes with Left/Right or Space, a button fires on Enter.\n"
-     "  Esc gives the keys back to the panel; Esc with nothing focused, or Ctrl-Q, quits.\n"
-     "  In a text field the first key typed replaces the text; Left/Right, Home/End,\n"
-     "  Backspace/Delete, Ctrl-U and Ctrl-W edit it. The requester asks on the bottom line:\n"
-     "  Tab completes a file name, and / or ~ typed after a folder starts a new path.\n"
-     "  Messages, and how far a search or print has read, appear on the bottom line.\n"
-     "  The terminal must be able to move its cursor (not TERM=dumb); when its input\n"
-     "  ends the viewer closes with exit status 1.\n",
-     runView},
+    {"view", {{"--plugin", true}}, "hexlume view [FILE] [--plugin PATH]", viewHelp(), runView},
     {"shot",
      {{"--jump", true},
       {"--search", true},

@@ -3,10 +3,16 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace cli {
+
+static bool isFolder(const std::string& path) {
+  struct stat facts;
+  return stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
 
 std::string expandHome(const std::string& path) {
   const char* home = std::getenv("HOME");
@@ -14,32 +20,27 @@ std::string expandHome(const std::string& path) {
   return home + path.substr(1);
 }
 
-static std::vector<std::string> namesStartingWith(const std::string& folder,
-                                                  const std::string& start) {
+// Hidden names only when asked for, as shells do; folders end in '/'.
+std::vector<std::string> completionCandidates(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string folder = expandHome(slash == std::string::npos ? "" : path.substr(0, slash + 1));
+  std::string start = path.substr(slash == std::string::npos ? 0 : slash + 1);
   std::vector<std::string> names;
   DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
   if (!listing) return names;
   while (dirent* entry = readdir(listing)) {
     std::string name = entry->d_name;
     if (name == "." || name == ".." || name.compare(0, start.size(), start) != 0) continue;
-    // Hidden names only when asked for, as shells do.
     if (start.empty() && name[0] == '.') continue;
-    names.push_back(name);
+    names.push_back(isFolder(folder + name) ? name + "/" : name);
   }
   closedir(listing);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
-static bool isFolder(const std::string& path) {
-  struct stat facts;
-  return stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
-}
-
 std::string completePath(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string start = path.substr(folder.size());
-  std::vector<std::string> names = namesStartingWith(expandHome(folder), start);
+  std::vector<std::string> names = completionCandidates(path);
   if (names.empty()) return path;
   std::string common = names[0];
   for (const std::string& name : names) {
@@ -47,9 +48,7 @@ std::string completePath(const std::string& path) {
     while (same < common.size() && same < name.size() && common[same] == name[same]) ++same;
     common.resize(same);
   }
-  std::string completed = folder + common;
-  if (names.size() == 1 && isFolder(expandHome(completed))) completed += '/';
-  return completed;
+  return path.substr(0, path.find_last_of('/') + 1) + common;
 }
 
 }  // namespace cli

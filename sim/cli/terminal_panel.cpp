@@ -6,6 +6,7 @@
 
 #include "sim/cli/printable_text.h"
 #include "sim/cli/terminal_screen.h"
+#include "sim/cli/text_columns.h"
 
 namespace cli {
 
@@ -66,17 +67,15 @@ static std::string withLabel(const sim::Control& control, const std::string& tex
   return control.label.empty() ? text : printableText(control.label) + " " + text;
 }
 
-// A text in a field of `width` characters; a longer one shows its end.
+// A printable text in a field of `width` columns; a longer one shows its end.
 static std::string fieldText(const std::string& text, int width) {
-  std::string shown =
-      static_cast<int>(text.size()) > width ? text.substr(text.size() - width) : text;
-  return "[" + shown + std::string(static_cast<size_t>(width) - shown.size(), ' ') + "]";
+  return "[" + fitColumns(lastColumns(text, width), width) + "]";
 }
 
 static int columnsFor(int pixels) { return (pixels + kPixelsPerColumn - 1) / kPixelsPerColumn; }
 
 static int labelColumnsOf(const sim::Control& control) {
-  return control.label.empty() ? 0 : static_cast<int>(printableText(control.label).size()) + 1;
+  return control.label.empty() ? 0 : textColumns(printableText(control.label)) + 1;
 }
 
 static int fieldColumnsOf(const sim::Control& control) {
@@ -121,27 +120,52 @@ static std::string widgetText(const PanelScreen& screen, const sim::Control& con
   return "";  // canvases other than the dump are pictures
 }
 
-int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
-                   int left, int right) {
+// Where each widget of a row stands: the columns it takes and its text.
+struct WidgetPlace {
+  sim::Control* control;
+  int start, width;  // in columns
+  std::string text;
+};
+
+static std::vector<WidgetPlace> placeWidgets(const PanelScreen& screen,
+                                             const std::vector<sim::Control*>& row, int left,
+                                             int right) {
+  std::vector<WidgetPlace> places;
   int column = left;
-  for (const sim::Control* control : row) {
+  for (sim::Control* control : row) {
     std::string text = widgetText(screen, *control);
     if (text.empty()) continue;
     int wanted = left + std::max(control->x - screen.originX, 0) / kPixelsPerColumn;
     int start = std::max(wanted, column == left ? left : column + 1);
-    int width = std::max(columnsFor(control->width), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(width), ' ');
+    int width = std::max(columnsFor(control->width), textColumns(text));
     if (start >= right) break;
-    bool focused = focusedControl(screen) == control;
-    if (focused) attron(A_REVERSE);
-    if (control->kindName == "InfoControl") attron(A_DIM);
-    mvaddnstr(line, start, text.c_str(), right - start);
-    attroff(A_REVERSE | A_DIM);
-    int cursor = cursorOffset(screen, *control);
-    if (cursor >= 0 && start + cursor < right) placeCursor(line, start + cursor);
+    places.push_back({control, start, width, fitColumns(text, width)});
     column = start + width;
   }
+  return places;
+}
+
+int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
+                   int left, int right) {
+  int column = left;
+  for (const WidgetPlace& place : placeWidgets(screen, row, left, right)) {
+    bool focused = focusedControl(screen) == place.control;
+    if (focused) attron(A_REVERSE);
+    if (place.control->kindName == "InfoControl") attron(A_DIM);
+    mvaddstr(line, place.start, firstColumns(place.text, right - place.start).c_str());
+    attroff(A_REVERSE | A_DIM);
+    int cursor = cursorOffset(screen, *place.control);
+    if (cursor >= 0 && place.start + cursor < right) placeCursor(line, place.start + cursor);
+    column = place.start + place.width;
+  }
   return column;
+}
+
+sim::Control* controlAtColumn(const PanelScreen& screen, const std::vector<sim::Control*>& row,
+                              int left, int right, int column) {
+  for (const WidgetPlace& place : placeWidgets(screen, row, left, right))
+    if (column >= place.start && column < place.start + place.width) return place.control;
+  return nullptr;
 }
 
 static void leaveFocus(PanelScreen& screen) {
@@ -169,6 +193,13 @@ void moveFocus(PanelScreen& screen, int step) {
   takeFocus(screen, next);
 }
 
+void focusOn(PanelScreen& screen, const sim::Control& control) {
+  auto found = std::find(screen.focusable.begin(), screen.focusable.end(), &control);
+  if (found == screen.focusable.end()) return;
+  leaveFocus(screen);
+  takeFocus(screen, static_cast<int>(found - screen.focusable.begin()));
+}
+
 void dropFocus(PanelScreen& screen) {
   leaveFocus(screen);
   screen.focus = -1;
@@ -176,7 +207,10 @@ void dropFocus(PanelScreen& screen) {
 
 static std::function<void()> typingAction(PanelScreen& screen, sim::Control& control, int key) {
   if (key == '\n' || key == '\r' || key == KEY_ENTER) {
+    // What was typed is delivered; the keys go back to the panel, so that
+    // the next ones move the view rather than edit the text again.
     std::string text = screen.editor.text;
+    if (!screen.textIsLive) screen.focus = -1;
     return [&control, text] { sim::changeText(control, text); };
   }
   if (editLine(screen.editor, key) && screen.textIsLive) sim::setText(control, screen.editor.text);

@@ -32,15 +32,22 @@ std::vector<std::vector<sim::Control*>> controlRows(sim::Panel& panel, int top, 
 int drawControlRow(const PanelScreen& screen, const std::vector<sim::Control*>& row, int line,
                    int left, int right);
 
+// The control whose widget takes `column` in a row drawn by drawControlRow; null for none.
+sim::Control* controlAtColumn(const PanelScreen& screen, const std::vector<sim::Control*>& row,
+                              int left, int right, int column);
+
 // Tab (+1) and Shift-Tab (-1); leaving a text field keeps what was typed in it.
 void moveFocus(PanelScreen& screen, int step);
+// Focuses the control when it takes the focus at all.
+void focusOn(PanelScreen& screen, const sim::Control& control);
 void dropFocus(PanelScreen& screen);
 
 bool isTextField(const sim::Control& control);
 
 // What a key does to the focused control. Typing only edits `editor` (or the
 // field, for live text); changes the user makes come back as an action that
-// the caller runs, since it may call into the module.
+// the caller runs, since it may call into the module. Enter in a field that
+// is not live gives up the focus.
 std::function<void()> focusedKeyAction(PanelScreen& screen, int key);
 
 }  // namespace cli

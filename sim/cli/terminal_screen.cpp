@@ -1,9 +1,11 @@
 #include "sim/cli/terminal_screen.h"
 
 #include <curses.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -11,6 +13,8 @@
 
 #include "sim/cli/line_editor.h"
 #include "sim/cli/path_completion.h"
+#include "sim/cli/printable_text.h"
+#include "sim/cli/text_columns.h"
 
 namespace cli {
 
@@ -36,6 +40,8 @@ TerminalSession::TerminalSession() {
   exitHookInstalled = true;
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
     std::signal(signalNumber, restoreAndDie);
+  // Names in the user's language reach the screen as its characters.
+  std::setlocale(LC_ALL, "");
   set_escdelay(25);
   initscr();
   cursesActive = true;
@@ -43,6 +49,10 @@ TerminalSession::TerminalSession() {
   noecho();
   keypad(stdscr, TRUE);
   curs_set(0);
+  // Every press is reported as it comes: a click is its press, a wheel notch
+  // a press of button 4 or 5.
+  mouseinterval(0);
+  mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
   if (has_colors()) {
     start_color();
     use_default_colors();
@@ -53,7 +63,7 @@ TerminalSession::~TerminalSession() { restoreTerminal(); }
 
 // A read error on the terminal is taken for its end too: waiting for keys
 // that cannot come would spin.
-int readKey() {
+static int nextKey() {
   while (!inputEnded) {
     errno = 0;
     int key = getch();
@@ -61,6 +71,39 @@ int readKey() {
     if (errno != EINTR) inputEnded = true;
   }
   return kKeyInputEnded;
+}
+
+// The key that came in the same read as an Esc, or ERR for none.
+static int keyArrivedWithEscape() {
+  nodelay(stdscr, TRUE);
+  int key = getch();
+  nodelay(stdscr, FALSE);
+  return key;
+}
+
+// A terminal sends Alt+key as Esc and the key at once, which no hand types
+// that fast: such a pair is no key at all. An Esc before another Esc or a
+// key of several bytes (an arrow) stays an Esc.
+int readKey() {
+  for (;;) {
+    int key = nextKey();
+    if (key != kKeyEscape) return key;
+    int companion = keyArrivedWithEscape();
+    if (companion == ERR) return key;
+    if (companion == kKeyEscape || companion >= KEY_MIN) {
+      ungetch(companion);
+      return key;
+    }
+  }
+}
+
+void suspendViewer() {
+  endwin();
+  // The whole job stops, as after Ctrl-Z in a cooked terminal, so that a
+  // script that runs the command stops with it and its shell takes over.
+  kill(0, SIGTSTP);
+  clearok(curscr, TRUE);  // the shell has written over the screen meanwhile
+  refresh();
 }
 
 bool inputHasEnded() { return inputEnded; }
@@ -165,7 +208,7 @@ static void drawStatusLine(const std::string& text, int cursor) {
   move(kStatusRow, 0);
   clrtoeol();
   attron(A_BOLD);
-  addnstr(text.c_str(), COLS - 1);
+  addstr(firstColumns(text, COLS - 1).c_str());
   attroff(A_BOLD);
   if (cursor >= 0) placeCursor(kStatusRow, std::min(cursor, COLS - 1));
   showScreen();
@@ -188,27 +231,58 @@ static bool startsNewPath(const LineEditor& line, int key) {
          line.text.back() == '/';
 }
 
+// The names a Tab could complete the line to, on the line below it, as many as fit.
+static void listCandidates(const std::string& path) {
+  std::string shown;
+  for (const std::string& name : completionCandidates(path)) {
+    std::string entry = printableText(name);
+    if (textColumns(shown + entry) > COLS - 1) break;
+    shown += entry + "  ";
+  }
+  mvaddstr(kScreenRows - 1, 0, shown.c_str());
+}
+
+static void clearCandidates() {
+  move(kScreenRows - 1, 0);
+  clrtoeol();
+}
+
+// Tab completes what the names share; a Tab that adds nothing lists them
+// when it follows a Tab, as shells do.
+static void completeLine(LineEditor& line, bool afterTab) {
+  std::string completed = completePath(line.text);
+  if (completed != line.text)
+    replaceLine(line, completed);
+  else if (afterTab)
+    listCandidates(line.text);
+  else
+    beep();
+}
+
 std::optional<std::string> promptPath(const std::string& title, const std::string& folder) {
   LineEditor line;
   replaceLine(line, folder);
   const std::string prefix = title + ": ";
   std::optional<std::string> answer;
+  int lastKey = 0;
   for (;;) {
     int column = 0;
     std::string shown = visibleLine(line, COLS - 1 - static_cast<int>(prefix.size()), column);
     drawStatusLine(prefix + shown, static_cast<int>(prefix.size()) + column);
     int key = readKey();
+    clearCandidates();
     if (key == '\n' || key == '\r' || key == KEY_ENTER) {
       answer = expandHome(line.text);
       break;
     }
     if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC || key == kKeyInputEnded) break;
     if (key == '\t')
-      replaceLine(line, completePath(line.text));
+      completeLine(line, lastKey == '\t');
     else if (startsNewPath(line, key))
       replaceLine(line, std::string(1, static_cast<char>(key)));
     else
       editLine(line, key);
+    lastKey = key;
   }
   move(kStatusRow, 0);
   clrtoeol();

@@ -14,6 +14,7 @@ constexpr int kScreenRows = 40;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyCtrlC = 3;
 constexpr int kKeyCtrlQ = 17;
+constexpr int kKeyCtrlZ = 26;
 
 // Starts curses on construction and restores the terminal when destroyed, and
 // also on exit, on a fatal signal and on SIGTERM, SIGHUP or SIGINT.
@@ -28,8 +29,12 @@ class TerminalSession {
 // The next key; kKeyInputEnded once the terminal's input has ended (a closed
 // or /dev/null standard input), and for every read after that.
 constexpr int kKeyInputEnded = -2;
+// An Alt+key (Esc and a key in one read) is skipped.
 int readKey();
 bool inputHasEnded();
+
+// Ctrl-Z: gives the terminal back to the shell until `fg`, then repaints.
+void suspendViewer();
 
 // The terminal's cursor is shown at this place by the next showScreen, and
 // hidden when nothing placed it.

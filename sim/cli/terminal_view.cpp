@@ -17,6 +17,7 @@
 #include "sim/cli/terminal_capabilities.h"
 #include "sim/cli/terminal_panel.h"
 #include "sim/cli/terminal_screen.h"
+#include "sim/cli/view_keys.h"
 
 namespace cli {
 
@@ -30,6 +31,7 @@ struct TerminalViewer {
   PanelScreen screen;
   std::vector<std::vector<sim::Control*>> rowsAbove, rowsBelow;
   bool fileOpen = false;                                // as the module's calls show it
+  bool quitArmed = false;                               // a single Esc, with nothing focused
   std::optional<ReadProgress> progress = std::nullopt;  // while the module searches or prints
 };
 
@@ -96,18 +98,14 @@ static int drawRows(const TerminalViewer& terminal,
 
 // The keys that work now: while no file is open the module takes no key, so
 // only the panel's own controls can bring one in.
-static const std::array<const char*, 2>& hintLines(const TerminalViewer& terminal) {
-  static const std::array<const char*, 2> kFocused = {
-      "Esc back to the panel  Tab/Shift-Tab next  Left/Right/Space change  Enter fire",
-      "In a text: Left/Right Home/End  Backspace/Delete  Ctrl-U Ctrl-W   Ctrl-Q quit"};
-  static const std::array<const char*, 2> kNoFile = {
-      "No file open: Tab to New, or to the file-name field, type a path and press Enter",
-      "The viewer's keys work once a file is open.  Esc or Ctrl-Q quit"};
-  static const std::array<const char*, 2> kViewing = {
-      "Tab focus a control  b w l f d type  u unsigned  i m order  , . row  s search",
-      "p print  n new  j jump  * + - jump mode  t h c search mode  Esc or Ctrl-Q quit"};
-  if (focusedControl(terminal.screen)) return kFocused;
-  return terminal.fileOpen ? kViewing : kNoFile;
+static std::vector<std::string> hintLines(const TerminalViewer& terminal) {
+  if (focusedControl(terminal.screen))
+    return {"Esc back to the viewer  Tab/Shift-Tab next  Left/Right/Space change  Enter fire",
+            "In a text: Left/Right Home/End  Backspace/Delete  Ctrl-U Ctrl-W   Ctrl-Q quit"};
+  if (!terminal.fileOpen)
+    return {"No file open: Tab to New, or to the file-name field, type a path and press Enter",
+            "The viewer's keys work once a file is open.  q or Ctrl-Q quit"};
+  return keyHintLines(kScreenColumns);
 }
 
 static void drawViewer(const TerminalViewer& terminal) {
@@ -121,9 +119,9 @@ static void drawViewer(const TerminalViewer& terminal) {
   drawScrollSlider(terminal, canvasLine);
   int line = drawRows(terminal, terminal.rowsBelow, canvasLine + sim::kCanvasRows);
   attron(A_DIM);
-  mvaddstr(line + 1, 0, hintLines(terminal)[0]);
-  mvaddstr(line + 2, 0, hintLines(terminal)[1]);
+  for (const std::string& hint : hintLines(terminal)) mvaddstr(line++, 0, hint.c_str());
   attroff(A_DIM);
+  if (terminal.quitArmed) mvaddstr(kStatusRow, 0, "Esc again to quit");
   showScreen();
 }
 
@@ -256,6 +254,62 @@ static const char* noticeForKey(const TerminalViewer& terminal, int key) {
   return searches ? "Searching..." : nullptr;
 }
 
+// The wheel moves a few rows a notch, as in a pager; a click focuses the
+// control under it, and one on the canvas gives the keys back to the viewer.
+constexpr int kRowsPerWheelNotch = 3;
+
+static void onMouse(TerminalViewer& terminal) {
+  MEVENT event;
+  if (getmouse(&event) != OK) return;
+  Viewer& viewer = *terminal.viewer;
+  if (event.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+    int code = event.bstate & BUTTON4_PRESSED ? kKeyUp : kKeyDown;
+    perform(terminal, [&viewer, code] {
+      for (int notch = 0; notch < kRowsPerWheelNotch; ++notch) sim::pressKey(*viewer.panel, code);
+    });
+    return;
+  }
+  if (!(event.bstate & BUTTON1_PRESSED)) return;
+  PanelScreen& screen = terminal.screen;
+  int canvasLine = static_cast<int>(terminal.rowsAbove.size());
+  int rowBelow = event.y - canvasLine - sim::kCanvasRows;
+  const std::vector<sim::Control*>* row = nullptr;
+  if (event.y < canvasLine)
+    row = &terminal.rowsAbove[static_cast<size_t>(event.y)];
+  else if (rowBelow >= 0 && rowBelow < static_cast<int>(terminal.rowsBelow.size()))
+    row = &terminal.rowsBelow[static_cast<size_t>(rowBelow)];
+  if (row) {
+    if (sim::Control* control = controlAtColumn(screen, *row, 0, kScreenColumns, event.x))
+      focusOn(screen, *control);
+  } else if (rowBelow < 0 && event.x == kSliderColumn) {
+    focusOn(screen, *viewer.scrollSlider);
+  } else if (rowBelow < 0 && event.x <= sim::kCanvasCells) {
+    dropFocus(screen);
+  }
+}
+
+// The keys of the terminal itself, which the module never sees; false for
+// the others.
+static bool takeTerminalKey(TerminalViewer& terminal, int key) {
+  PanelScreen& screen = terminal.screen;
+  const sim::Control* focused = focusedControl(screen);
+  bool typing = focused && isTextField(*focused);
+  if (key == '\t' || key == KEY_BTAB) {
+    moveFocus(screen, key == '\t' ? 1 : -1);
+  } else if (key == kKeyCtrlZ) {
+    suspendViewer();
+  } else if (key == KEY_MOUSE) {
+    onMouse(terminal);
+  } else if (key == '/' && !typing) {
+    focusOn(screen, *terminal.viewer->searchField);
+  } else if (key == kKeyEscape && focused) {
+    dropFocus(screen);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Runs the viewer until the user quits (0) or the terminal's input ends (1).
 static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& file) {
   TerminalSession session;
@@ -272,22 +326,24 @@ static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& f
   for (;;) {
     drawViewer(terminal);
     int key = readKey();
+    bool quitArmed = terminal.quitArmed;
+    terminal.quitArmed = false;
     if (key == kKeyInputEnded) return 1;
     if (key == kKeyCtrlQ || key == kKeyCtrlC) return 0;
+    const sim::Control* focused = focusedControl(screen);
+    if ((key == 'q' && !(focused && isTextField(*focused))) ||
+        (key == kKeyEscape && !focused && quitArmed))
+      return 0;
     if (key == KEY_RESIZE || !screenIsLargeEnough()) {
-      if (key == kKeyEscape) return 0;
+      terminal.quitArmed = key == KEY_RESIZE ? quitArmed : key == kKeyEscape && !focused;
       continue;
     }
     const char* notice = noticeForKey(terminal, key);
-    if (key == '\t' || key == KEY_BTAB) {
-      moveFocus(screen, key == '\t' ? 1 : -1);
-    } else if (focusedControl(screen)) {
-      if (key == kKeyEscape)
-        dropFocus(screen);
-      else if (auto change = focusedKeyAction(screen, key))
-        perform(terminal, change, notice);
+    if (takeTerminalKey(terminal, key)) continue;
+    if (focused) {
+      if (auto change = focusedKeyAction(screen, key)) perform(terminal, change, notice);
     } else if (key == kKeyEscape) {
-      return 0;
+      terminal.quitArmed = true;
     } else if (int code = hostCodeOf(key)) {
       perform(
           terminal, [&viewer, code] { sim::pressKey(*viewer.panel, code); }, notice);

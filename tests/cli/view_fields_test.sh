@@ -64,7 +64,10 @@ screen | grep -qE 'a{19} \]' || fail "the search field does not show the a typed
 screen | grep -q '@' && fail "the search field took characters past its 63"
 
 # A name that cannot be opened leaves no file open: the hint line says so.
-keys Escape Tab Tab
+# An Esc and a Tab in one read are an Alt+Tab: the Esc is seen before the Tabs go.
+keys Escape
+wait_for "Esc gives the keys back to the viewer" "b w l f d type"
+keys Tab Tab
 type_text "$scratch/missing.bin"
 keys Enter
 wait_for "the failed open is shown on screen" "Couldn't open $scratch/missing.bin"

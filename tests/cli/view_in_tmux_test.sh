@@ -25,7 +25,9 @@ keys BTab BTab
 type_text NE
 keys Enter
 wait_for "the search moves to the hit" "^ +1500  +20037"  # "NE" is 0x4E45
+# An Esc and a key in one read are an Alt+key: the Esc is seen before the key goes.
 keys Escape
+wait_for "a single Esc after the search asks for another to quit" "Esc again to quit"
 
 keys p
 wait_for "the print dialog appears as a form" "Print to File"
