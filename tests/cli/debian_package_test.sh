@@ -24,7 +24,7 @@ expect_equal "the package's name and version" "$(dpkg-deb -f "$package" Package 
   "Package: hexlume
 Version: $version"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libc6 libncurses6 libpng16-16; do
+for library in libc6 libncursesw6 libpng16-16; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
 
