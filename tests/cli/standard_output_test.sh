@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# What the commands write to standard output reaches it as given, whatever it
+# is (a file, a socket, a full device, nothing at all), byte for byte as a
+# pipe gets it, and a write that fails is said and ends the command non-zero.
+source "$(dirname "$0")/lib.sh"
+
+data=$(make_file data.bin 'hello, world\n')
+dump_text=$({ printf 'Hexlume Output\n'; expected_dump "$data" 16 byte 0 intel 0 13 7; } | as_text)
+
+# A file that does not end in a line end gets the dump right after its last byte.
+{ printf abc; "$hexlume" dump "$data"; } >"$scratch/out"
+expect_equal "standard output redirected to a file gets what a pipe gets" \
+  "$(cat "$scratch/out")" "abc$dump_text"
+
+# A socket has no name to open again (Node.js's child_process hands one over).
+if [ "$platform" = linux ]; then
+  python3 - "$hexlume" "$data" >"$scratch/out" 2>"$scratch/err" <<'PY'
+import socket, subprocess, sys
+mine, theirs = socket.socketpair()
+command = subprocess.Popen([sys.argv[1], "dump", sys.argv[2]], stdout=theirs)
+theirs.close()
+received = b""
+while chunk := mine.recv(65536):
+    received += chunk
+sys.stdout.buffer.write(received)
+sys.exit(command.wait())
+PY
+  expect_equal "a dump into a socket succeeds" "$?" 0
+  expect_equal "a socket gets the whole dump" "$(cat "$scratch/out")" "$dump_text"
+fi
+
+# name | command line, with the output that cannot be written
+while IFS='|' read -r name arguments; do
+  eval "arguments=($arguments)"
+  "$hexlume" "${arguments[@]}" >/dev/full 2>"$scratch/err"
+  status=$?
+  [ "$status" -ne 0 ] || fail "$name: exit status 0 though nothing was written"
+  grep -q '^hexlume: cannot write to standard output' "$scratch/err" ||
+    fail "$name: no message says so: $(cat "$scratch/err")"
+done <<CASES
+a hit that cannot be written|find "$data" world
+every hit, none written|find --all "$data" o
+the canvas text that cannot be written|shot "$data" --text
+a dump that cannot be written|dump "$data"
+CASES
+
+# name | command line; nothing can be written where there is no standard output
+while IFS='|' read -r name arguments; do
+  eval "arguments=($arguments)"
+  "$hexlume" "${arguments[@]}" >&- 2>"$scratch/err"
+  [ "$?" -ne 0 ] || fail "$name: exit status 0 with standard output closed"
+  expect_equal "$name: the message" "$(cat "$scratch/err")" "hexlume: standard output is closed"
+done <<CASES
+a dump with standard output closed|dump "$data"
+a search with standard output closed|find "$data" world
+the canvas text with standard output closed|shot "$data" --text
+CASES
+cmp -s "$data" <(printf 'hello, world\n') || fail "the viewed file was changed"
+
+# Output that goes elsewhere needs no standard output.
+"$hexlume" dump "$data" -o "$scratch/named.txt" >&- 2>"$scratch/err"
+expect_equal "a dump into a named file with standard output closed succeeds" "$?" 0
+expect_equal "the named file gets the dump" "$(cat "$scratch/named.txt")" "$dump_text"
+
+finish
