@@ -12,7 +12,6 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,10 +85,6 @@ FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath
   return stream;
 }
 
-// The write end of an anonymous pipe cannot be asked about its reader here: a
-// failed write is reported as any other.
-bool isStandardOutputClosed() { return false; }
-
 // An open that shares nothing is refused while anyone holds the file open,
 // whatever sharing they granted.
 bool isFileOpenInProcess(const std::string& path) {
@@ -141,12 +136,6 @@ FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath
     stream = fdopen(descriptor, "wb");
   if (!stream) close(descriptor);
   return stream;
-}
-
-// The write end of a pipe reports an error once its reader has closed it.
-bool isStandardOutputClosed() {
-  pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  return poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
 }
 
 std::string executablePath() {

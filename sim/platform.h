@@ -32,7 +32,4 @@ FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath
 int descriptorHolding(const std::string& path);
 #endif
 
-// Whether standard output is a pipe whose reader has gone.
-bool isStandardOutputClosed();
-
 }  // namespace sim

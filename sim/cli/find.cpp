@@ -5,10 +5,13 @@
 
 #include "sim/cli/commands.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/standard_output.h"
 
 namespace cli {
 
 constexpr const char* kNotFound = "Search string not found.";
+// As grep: a caller must tell hits that could not be written from no hit.
+constexpr int kOutputFailedStatus = 2;
 
 struct FindRequest {
   std::string file;
@@ -84,13 +87,15 @@ static int searchInViewer(Viewer& viewer, const FindRequest& request) {
     }
     std::printf("%" PRId64 "\n", shownOffset(viewer));
     ++hits;
-  } while (request.all);
+  } while (request.all && !std::ferror(stdout));
   const bool failed = relayMessages();
+  if (!finishTextOutput()) return kOutputFailedStatus;
   return hits > 0 && !failed ? 0 : 1;
 }
 
 int runFind(const Arguments& arguments) {
   FindRequest request = findRequestFrom(arguments);
+  if (!requireStandardOutput()) return kOutputFailedStatus;
   return runViewer(modulePathFrom(arguments),
                    [&request](Viewer& viewer) { return searchInViewer(viewer, request); });
 }

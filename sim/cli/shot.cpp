@@ -5,6 +5,7 @@
 
 #include "sim/cli/commands.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/standard_output.h"
 #include "sim/platform.h"
 
 namespace cli {
@@ -93,12 +94,16 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
 #ifndef HEXLUME_NO_PICTURES
   if (!request.picture.empty() && !writePanelPicture(viewer, request)) return 1;
 #endif
-  if (request.text) printCanvasText(viewer);
+  if (request.text) {
+    printCanvasText(viewer);
+    if (!finishTextOutput()) return 1;
+  }
   return failed ? 1 : 0;
 }
 
 int runShot(const Arguments& arguments) {
   ShotRequest request = shotRequestFrom(arguments);
+  if (request.text && !requireStandardOutput()) return 1;
   return runViewer(modulePathFrom(arguments),
                    [&request](Viewer& viewer) { return takeShot(viewer, request); });
 }
