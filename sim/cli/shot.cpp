@@ -66,12 +66,12 @@ static void printCanvasText(Viewer& viewer) {
 
 #ifndef HEXLUME_NO_PICTURES
 // The picture never replaces the viewed file, however either is named: the
-// output is emptied only once its identity shows it is another file, as the
-// viewer's own print does.
+// output is emptied only once its identity shows it is not the file the
+// viewer holds open, as the viewer's own print does.
 static bool writePanelPicture(Viewer& viewer, const ShotRequest& request) {
   const std::string shownName = printableText(request.picture);
   bool isViewed = false;
-  FILE* out = sim::openOutputApartFrom(request.picture, request.file, isViewed);
+  FILE* out = sim::openOutputApartFrom(request.picture, isViewed);
   if (isViewed) {
     std::fprintf(stderr, "hexlume: Can't write the picture into the file being viewed %s\n",
                  shownName.c_str());

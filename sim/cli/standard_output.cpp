@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sim/cli/message_output.h"
+#include "sim/platform.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #else
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -214,46 +214,61 @@ bool requireStandardOutput() {
 }
 
 static int relayPipe[2] = {-1, -1};
+// Large enough that the print seldom waits for the copy.
+constexpr int kRelayPipeSize = 1 << 20;
 static std::thread relayThread;
-
-static bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether standard output is a file this process holds open under another
-// descriptor: the viewed file is one, whatever name it was opened by.
-static bool isViewedFile() {
-  struct stat output;
-  if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return false;
-  DIR* descriptors = opendir("/proc/self/fd");
-  if (!descriptors) return true;  // cannot tell, so the safe side
-  bool held = false;
-  while (dirent* entry = readdir(descriptors)) {
-    const int descriptor = std::atoi(entry->d_name);
-    struct stat other;
-    if (descriptor > STDERR_FILENO && descriptor != dirfd(descriptors) &&
-        fstat(descriptor, &other) == 0 && sameFile(output, other))
-      held = true;
-  }
-  closedir(descriptors);
-  return held;
-}
 
 // Standard output may be non-blocking (a socket Node.js hands over): then
 // the copy waits until it takes more.
+static bool waitedForOutput() {
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return errno == EINTR;
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  poll(&output, 1, -1);
+  return true;
+}
+
 static bool writeAll(const char* bytes, size_t count) {
   while (count > 0) {
     const ssize_t put = write(STDOUT_FILENO, bytes, count);
-    if (put > 0) {
+    if (put > 0)
       bytes += put, count -= static_cast<size_t>(put);
-    } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
-    } else if (put == 0 || errno != EINTR) {
+    else if (put == 0 || !waitedForOutput())
       return false;
-    }
   }
   return true;
+}
+
+static bool copyByReading() {
+  static char block[65536];
+  for (;;) {
+    const ssize_t got = read(relayPipe[0], block, sizeof block);
+    if (got == 0) return true;
+    if (got < 0 && errno != EINTR) return true;  // nothing more will come
+    if (got > 0 && !writeAll(block, static_cast<size_t>(got))) return false;
+  }
+}
+
+// The kernel moves the bytes itself where standard output takes them so
+// (a pipe, a socket, a file not opened for appending); elsewhere they are read
+// and written.
+static bool copyAll() {
+  for (;;) {
+    const ssize_t moved =
+        splice(relayPipe[0], nullptr, STDOUT_FILENO, nullptr, kRelayPipeSize, SPLICE_F_MOVE);
+    if (moved == 0) return true;
+    if (moved > 0 || waitedForOutput()) continue;
+    if (errno == EINVAL || errno == ENOSYS) return copyByReading();
+    return false;
+  }
+}
+
+// Waits for the print's first bytes: only then has the viewer opened all it
+// will, so the check against the files it holds is made then.
+static bool printStarted() {
+  pollfd relay{relayPipe[0], POLLIN, 0};
+  while (poll(&relay, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return (relay.revents & POLLIN) != 0;
 }
 
 static void copyToOutput() {
@@ -262,21 +277,12 @@ static void copyToOutput() {
   sigemptyset(&brokenPipe);
   sigaddset(&brokenPipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
-  static char block[65536];
-  bool checked = false;
-  for (;;) {
-    const ssize_t got = read(relayPipe[0], block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    // Checked once the print writes, after the viewer has opened all it will.
-    if (!checked && (checked = true) && isViewedFile()) {
+  if (printStarted()) {
+    if (sim::isHeldElsewhere(STDOUT_FILENO)) {
       relayEnd = RelayEnd::ViewedFile;
-      break;
-    }
-    if (!writeAll(block, static_cast<size_t>(got))) {
+    } else if (!copyAll()) {
       relayEnd = errno == EPIPE ? RelayEnd::ReaderGone : RelayEnd::Failed;
       relayFailure = std::strerror(errno);
-      break;
     }
   }
   // The print's further writes find no reader and fail.
@@ -285,6 +291,7 @@ static void copyToOutput() {
 
 std::string startOutputRelay(const std::string&) {
   if (pipe2(relayPipe, O_CLOEXEC) != 0) return "";
+  fcntl(relayPipe[1], F_SETPIPE_SZ, kRelayPipeSize);
   relayEnd = RelayEnd::Written;
   relayThread = std::thread(copyToOutput);
   return "/dev/fd/" + std::to_string(relayPipe[1]);
