@@ -50,8 +50,8 @@ static DumpRequest dumpRequestFrom(const Arguments& arguments) {
   requireFits(request.comment, 256, "--comment");
   request.output = arguments.value("-o", "-");
   if (request.output.empty()) throw UsageError("-o needs a file name");
+  // A name too long for the dialog's File field is the viewer's to refuse.
   request.toStandardOutput = request.output == "-";
-  requireFits(request.output, 256, "OUT");
   return request;
 }
 

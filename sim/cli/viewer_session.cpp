@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "sim/cli/failure_reason.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
 #include "sim/platform.h"
 
@@ -122,14 +124,16 @@ std::vector<sim::Message> takeNewMessages() {
 
 std::string messageLine(const sim::Message& message) {
   std::string line = "hexlume: " + message.text;
-  if (!message.secondLine.empty()) line += " " + message.secondLine;
+  if (!message.secondLine.empty()) line += " " + shownName(message.secondLine);
   return printableText(line);
 }
 
 bool relayMessages() {
   bool error = false;
   for (const sim::Message& message : takeNewMessages()) {
-    std::fprintf(stderr, "%s\n", messageLine(message).c_str());
+    writeMessage(messageLine(message));
+    const std::string reason = failureReason(message);
+    if (!reason.empty()) writeMessage("hexlume: " + reason);
     error |= message.error;
   }
   return error;

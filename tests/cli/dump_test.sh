@@ -78,6 +78,8 @@ grep -q "^hexlume: Couldn't write $scratch/no/such/folder/out.txt" "$scratch/err
 
 "$hexlume" dump "$scratch" 2>"$scratch/err"
 expect_equal "a folder is not viewed" "$?" 1
-expect_text "the viewer's refusal goes to stderr" "$(cat "$scratch/err")" "hexlume: Couldn't open $scratch"
+expect_text "the viewer's refusal goes to stderr, and why" "$(cat "$scratch/err")" \
+  "hexlume: Couldn't open $scratch
+hexlume: not a file"
 
 finish
