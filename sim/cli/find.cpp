@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
 #include "sim/cli/standard_output.h"
 
@@ -38,15 +39,14 @@ static void warnOfUnpairedHexDigits(const std::string& pattern) {
     }
   }
   dropped += digits % 2;
+  const std::string shown = "'" + printableText(pattern) + "'";
   if (bytes == 0)
-    std::fprintf(stderr,
-                 "hexlume find: warning: '%s' holds no complete byte, so nothing is searched\n",
-                 printableText(pattern).c_str());
+    writeMessage("hexlume find: warning: " + shown +
+                 " holds no complete byte, so nothing is searched");
   else if (dropped > 0)
-    std::fprintf(stderr,
-                 "hexlume find: warning: %d hex digit%s without a pair in '%s' %s not searched\n",
-                 dropped, dropped == 1 ? "" : "s", printableText(pattern).c_str(),
-                 dropped == 1 ? "is" : "are");
+    writeMessage("hexlume find: warning: " + std::to_string(dropped) + " hex digit" +
+                 (dropped == 1 ? "" : "s") + " without a pair in " + shown +
+                 (dropped == 1 ? " is" : " are") + " not searched");
 }
 
 static FindRequest findRequestFrom(const Arguments& arguments) {

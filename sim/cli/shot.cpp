@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
 #include "sim/cli/standard_output.h"
 #include "sim/platform.h"
@@ -73,13 +74,12 @@ static bool writePanelPicture(Viewer& viewer, const ShotRequest& request) {
   bool isViewed = false;
   FILE* out = sim::openOutputApartFrom(request.picture, isViewed);
   if (isViewed) {
-    std::fprintf(stderr, "hexlume: Can't write the picture into the file being viewed %s\n",
-                 shownName.c_str());
+    writeMessage("hexlume: Can't write the picture into the file being viewed " + shownName);
     return false;
   }
   bool written = out && sim::writePicture(viewer.panel->framebuffer, out);
   if (out && std::fclose(out) != 0) written = false;
-  if (!written) std::fprintf(stderr, "hexlume: cannot write %s\n", shownName.c_str());
+  if (!written) writeMessage("hexlume: cannot write " + shownName);
   return written;
 }
 #endif

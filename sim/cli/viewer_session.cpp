@@ -92,8 +92,7 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
   relayedMessages = 0;
   sim::Module module = sim::loadModule(modulePath, false);
   if (!module.descriptor) {
-    std::fprintf(stderr, "hexlume: cannot load the module: %s\n",
-                 printableText(module.error).c_str());
+    writeMessage("hexlume: cannot load the module: " + printableText(module.error));
     return 1;
   }
   int status = 1;
@@ -104,12 +103,11 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
     if (isComplete(viewer))
       status = work(viewer);
     else
-      std::fprintf(stderr, "hexlume: %s does not show the Hexlume viewer\n",
-                   printableText(modulePath).c_str());
+      writeMessage("hexlume: " + printableText(modulePath) + " does not show the Hexlume viewer");
     return 0;
   });
   if (sim::activate(host, module, "LayoutGeneric", "Hexlume") < 0)
-    std::fprintf(stderr, "hexlume: %s has no Hexlume server\n", printableText(modulePath).c_str());
+    writeMessage("hexlume: " + printableText(modulePath) + " has no Hexlume server");
   relayMessages();
   return panelShown ? status : 1;
 }
