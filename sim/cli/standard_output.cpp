@@ -132,7 +132,6 @@ static DWORD WINAPI copyToOutput(void*) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   static char block[65536];
   int64_t copied = 0, released = 0;
-  bool checked = false;
   for (;;) {
     // Read the end flag first: what the print wrote before it ended is then
     // all there for the read.
@@ -144,7 +143,8 @@ static DWORD WINAPI copyToOutput(void*) {
       Sleep(1);
       continue;
     }
-    if (!checked && (checked = true) && isViewedFile(output)) {
+    // Checked once the print writes, after the viewer has opened all it will.
+    if (copied == 0 && isViewedFile(output)) {
       relayEnd = RelayEnd::ViewedFile;
       break;
     }

@@ -55,4 +55,15 @@ CASES
   chmod 700 "$scratch/closed" "$scratch/closed.bin"
 fi
 
+# A Windows console shows the messages' names in any language as they are
+# (the terminal here stands for it, through Wine).
+if [ "$platform" = windows ]; then
+  named="$scratch/Отчёт 🎨"
+  mkdir "$named"
+  LC_ALL=C.UTF-8 script -qec "$(printf '%q dump %q' "$hexlume" "$named")" /dev/null \
+    </dev/null >"$scratch/console"
+  grep -qF "hexlume: Couldn't open $named" "$scratch/console" ||
+    fail "the console shows the name as it is: $(cat -v "$scratch/console")"
+fi
+
 finish

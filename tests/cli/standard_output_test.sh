@@ -62,4 +62,31 @@ cmp -s "$data" <(printf 'hello, world\n') || fail "the viewed file was changed"
 expect_equal "a dump into a named file with standard output closed succeeds" "$?" 0
 expect_equal "the named file gets the dump" "$(cat "$scratch/named.txt")" "$dump_text"
 
+# Windows: the dump reaches standard output through a file of the command's
+# own in the temporary folder, which nothing may leave behind: not a dump
+# that ends, fails or is stopped. A file still held open by a process (of a
+# command that runs beside this one) is not left behind.
+if [ "$platform" = windows ]; then
+  prefix=$(sed -n 's/.*windows-run \([^ ]*\) .*/\1/p' "$hexlume")
+  temporary="$prefix/drive_c/users/$(id -un)/Temp"
+  left_behind() {
+    find "$temporary" -maxdepth 1 -type f | sort >"$scratch/after"
+    find /proc/[0-9]*/fd -lname "$temporary/*" -printf '%l\n' 2>/dev/null | sort -u >"$scratch/held"
+    comm -13 "$scratch/before" "$scratch/after" | comm -23 - "$scratch/held"
+  }
+  find "$temporary" -maxdepth 1 -type f | sort >"$scratch/before"
+  head -c 3000000 /dev/zero >"$scratch/zeros.bin"
+  "$hexlume" dump "$data" >/dev/null 2>&1
+  "$hexlume" dump "$data" >/dev/full 2>/dev/null
+  "$hexlume" dump "$scratch" 2>/dev/null
+  "$hexlume" dump "$scratch/zeros.bin" 2>/dev/null | head -1 >/dev/null
+  mkfifo "$scratch/dump.fifo"
+  "$hexlume" dump "$scratch/zeros.bin" >"$scratch/dump.fifo" 2>/dev/null &
+  dumping=$!
+  head -c 1 "$scratch/dump.fifo" >/dev/null
+  kill -KILL "$dumping" 2>/dev/null
+  wait "$dumping"
+  expect_equal "nothing is left in the temporary folder" "$(left_behind)" ""
+fi
+
 finish
