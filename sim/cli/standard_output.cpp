@@ -29,22 +29,22 @@ namespace cli {
 static std::atomic<RelayEnd> relayEnd{RelayEnd::Written};
 static std::string relayFailure;  // why standard output took no more
 
-static void sayCannotWrite(const std::string& why) {
-  writeMessage("hexlume: cannot write to standard output" + (why.empty() ? "" : ": " + why));
+static std::string cannotWrite(const std::string& why) {
+  return "hexlume: cannot write to standard output: " + why;
 }
 
 bool finishTextOutput() {
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
   if (flushed && !std::ferror(stdout)) return true;
-  sayCannotWrite(std::strerror(error));
+  writeMessage(cannotWrite(std::strerror(error)));
   return false;
 }
 
 std::string relayEndMessage(RelayEnd end) {
   switch (end) {
     case RelayEnd::Failed:
-      return "hexlume: cannot write to standard output: " + relayFailure;
+      return cannotWrite(relayFailure);
     case RelayEnd::ViewedFile:
       return "hexlume: Can't print into the file being viewed: it is standard output";
     default:
