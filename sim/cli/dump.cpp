@@ -9,8 +9,6 @@
 
 namespace cli {
 
-constexpr int kClosedOutputStatus = 128 + 13;  // stopped by SIGPIPE
-
 struct DumpRequest {
   std::string file;
   std::string output;  // the path typed into the dialog's File field
@@ -92,16 +90,14 @@ static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
   });
   pressKey(viewer, 'p');
   sim::currentHost().drivers.clear();
-  const RelayEnd end = request.toStandardOutput ? finishOutputRelay() : RelayEnd::Written;
-  if (end != RelayEnd::Written) {
+  const OutputEnd end = request.toStandardOutput ? finishOutputRelay() : OutputEnd::Written;
+  if (end != OutputEnd::Written) {
     // The print's own failure to write follows from this one, and names the
     // command's file, which the user never gave.
     takeNewMessages();
     const std::string message = relayEndMessage(end);
     if (!message.empty()) writeMessage(message);
-    // A reader that stops early (head) is no failure to report, as for any
-    // command-line tool; the status is the one a shell gives such a tool.
-    return end == RelayEnd::ReaderGone ? kClosedOutputStatus : 1;
+    return end == OutputEnd::ReaderGone ? kClosedOutputStatus : 1;
   }
   const bool failed = relayMessages();
   if (!dialogFilled) {

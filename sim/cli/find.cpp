@@ -89,7 +89,9 @@ static int searchInViewer(Viewer& viewer, const FindRequest& request) {
     ++hits;
   } while (request.all && !std::ferror(stdout));
   const bool failed = relayMessages();
-  if (!finishTextOutput()) return kOutputFailedStatus;
+  const OutputEnd end = finishTextOutput();
+  if (end != OutputEnd::Written)
+    return end == OutputEnd::ReaderGone ? kClosedOutputStatus : kOutputFailedStatus;
   return hits > 0 && !failed ? 0 : 1;
 }
 

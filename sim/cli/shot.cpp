@@ -96,7 +96,8 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
 #endif
   if (request.text) {
     printCanvasText(viewer);
-    if (!finishTextOutput()) return 1;
+    const OutputEnd end = finishTextOutput();
+    if (end != OutputEnd::Written) return end == OutputEnd::ReaderGone ? kClosedOutputStatus : 1;
   }
   return failed ? 1 : 0;
 }

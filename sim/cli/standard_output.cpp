@@ -26,26 +26,29 @@
 
 namespace cli {
 
-static std::atomic<RelayEnd> relayEnd{RelayEnd::Written};
+static std::atomic<OutputEnd> relayEnd{OutputEnd::Written};
 static std::string relayFailure;  // why standard output took no more
 
 static std::string cannotWrite(const std::string& why) {
   return "hexlume: cannot write to standard output: " + why;
 }
 
-bool finishTextOutput() {
+static bool isClosedPipe();
+
+OutputEnd finishTextOutput() {
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
-  if (flushed && !std::ferror(stdout)) return true;
+  if (flushed && !std::ferror(stdout)) return OutputEnd::Written;
+  if (isClosedPipe()) return OutputEnd::ReaderGone;
   writeMessage(cannotWrite(std::strerror(error)));
-  return false;
+  return OutputEnd::Failed;
 }
 
-std::string relayEndMessage(RelayEnd end) {
+std::string relayEndMessage(OutputEnd end) {
   switch (end) {
-    case RelayEnd::Failed:
+    case OutputEnd::Failed:
       return cannotWrite(relayFailure);
-    case RelayEnd::ViewedFile:
+    case OutputEnd::ViewedFile:
       return "hexlume: Can't print into the file being viewed: it is standard output";
     default:
       return "";
@@ -54,9 +57,14 @@ std::string relayEndMessage(RelayEnd end) {
 
 #if defined(_WIN32)
 
+// Wine hands a process started without standard output a handle that
+// refuses as invalid even a write of no bytes, which any open output takes
+// (a full one aside, which says so).
 bool requireStandardOutput() {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (output && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN)
+  DWORD put = 0;
+  if (output && output != INVALID_HANDLE_VALUE &&
+      (WriteFile(output, "", 0, &put, nullptr) || GetLastError() != ERROR_INVALID_HANDLE))
     return true;
   writeMessage("hexlume: standard output is closed");
   return false;
@@ -125,8 +133,11 @@ static void refuseFurtherWrites() {
 }
 
 static bool isClosedPipe(DWORD error) {
-  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
 }
+
+// The C library keeps no word of a closed pipe: the system's error tells.
+static bool isClosedPipe() { return isClosedPipe(GetLastError()); }
 
 static DWORD WINAPI copyToOutput(void*) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -145,19 +156,19 @@ static DWORD WINAPI copyToOutput(void*) {
     }
     // Checked once the print writes, after the viewer has opened all it will.
     if (copied == 0 && isViewedFile(output)) {
-      relayEnd = RelayEnd::ViewedFile;
+      relayEnd = OutputEnd::ViewedFile;
       break;
     }
     if (!writeAll(output, block, got)) {
       const DWORD error = GetLastError();
-      relayEnd = isClosedPipe(error) ? RelayEnd::ReaderGone : RelayEnd::Failed;
+      relayEnd = isClosedPipe(error) ? OutputEnd::ReaderGone : OutputEnd::Failed;
       relayFailure = systemMessage(error);
       break;
     }
     copied += got;
     if (copied - released >= (1 << 20)) releaseCopied(released = copied);
   }
-  if (relayEnd != RelayEnd::Written) refuseFurtherWrites();
+  if (relayEnd != OutputEnd::Written) refuseFurtherWrites();
   return 0;
 }
 
@@ -186,7 +197,7 @@ std::string startOutputRelay(const std::string& viewedFile) {
   if (relayFile == INVALID_HANDLE_VALUE) return "";
   DWORD unused = 0;
   DeviceIoControl(relayFile, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
-  relayEnd = RelayEnd::Written;
+  relayEnd = OutputEnd::Written;
   printEnded = false;
   relayThread = CreateThread(nullptr, 0, copyToOutput, nullptr, 0, nullptr);
   if (!relayThread) {
@@ -196,7 +207,7 @@ std::string startOutputRelay(const std::string& viewedFile) {
   return std::filesystem::path(name).u8string();
 }
 
-RelayEnd finishOutputRelay() {
+OutputEnd finishOutputRelay() {
   printEnded = true;
   WaitForSingleObject(relayThread, INFINITE);
   CloseHandle(relayThread);
@@ -206,6 +217,9 @@ RelayEnd finishOutputRelay() {
 }
 
 #else
+
+// Met only when SIGPIPE was ignored by whoever started the command.
+static bool isClosedPipe() { return errno == EPIPE; }
 
 bool requireStandardOutput() {
   if (fcntl(STDOUT_FILENO, F_GETFD) != -1) return true;
@@ -279,9 +293,9 @@ static void copyToOutput() {
   pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
   if (printStarted()) {
     if (sim::isHeldElsewhere(STDOUT_FILENO)) {
-      relayEnd = RelayEnd::ViewedFile;
+      relayEnd = OutputEnd::ViewedFile;
     } else if (!copyAll()) {
-      relayEnd = errno == EPIPE ? RelayEnd::ReaderGone : RelayEnd::Failed;
+      relayEnd = errno == EPIPE ? OutputEnd::ReaderGone : OutputEnd::Failed;
       relayFailure = std::strerror(errno);
     }
   }
@@ -292,12 +306,12 @@ static void copyToOutput() {
 std::string startOutputRelay(const std::string&) {
   if (pipe2(relayPipe, O_CLOEXEC) != 0) return "";
   fcntl(relayPipe[1], F_SETPIPE_SZ, kRelayPipeSize);
-  relayEnd = RelayEnd::Written;
+  relayEnd = OutputEnd::Written;
   relayThread = std::thread(copyToOutput);
   return "/dev/fd/" + std::to_string(relayPipe[1]);
 }
 
-RelayEnd finishOutputRelay() {
+OutputEnd finishOutputRelay() {
   close(relayPipe[1]);
   relayThread.join();
   return relayEnd;

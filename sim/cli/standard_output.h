@@ -12,12 +12,16 @@ namespace cli {
 // would be taken for it.
 bool requireStandardOutput();
 
-// Flushes what was printed; false, having said why, when standard output
-// did not take it.
-bool finishTextOutput();
+// What became of the text for standard output.
+enum class OutputEnd { Written, ReaderGone, Failed, ViewedFile };
 
-// What became of a print relayed to standard output.
-enum class RelayEnd { Written, ReaderGone, Failed, ViewedFile };
+// The status a shell gives a command stopped by a closed pipe: a reader that
+// stops early (head) is no failure to report, as for any command-line tool.
+constexpr int kClosedOutputStatus = 128 + 13;
+
+// Flushes what was printed; Failed, having said why, when standard output
+// did not take it, and ReaderGone when its reader has gone.
+OutputEnd finishTextOutput();
 
 // Starts copying what the print writes into a file of the command's own to
 // standard output as it comes; gives the name to type into the print
@@ -29,9 +33,9 @@ std::string startOutputRelay(const std::string& viewedFile);
 // After the print: waits until everything printed has been copied. When
 // standard output stopped taking it (or is the viewed file, and so takes
 // nothing), the print's further writes fail and end it.
-RelayEnd finishOutputRelay();
+OutputEnd finishOutputRelay();
 
 // The message for an end that is not Written, or "" for one that needs none.
-std::string relayEndMessage(RelayEnd end);
+std::string relayEndMessage(OutputEnd end);
 
 }  // namespace cli

@@ -56,9 +56,10 @@ CASES
 fi
 
 # A Windows console shows the messages' names in any language as they are
-# (the terminal here stands for it, through Wine).
+# (the terminal here stands for it, through Wine, whose console gives
+# characters beyond 16 bits as two replacement characters).
 if [ "$platform" = windows ]; then
-  named="$scratch/Отчёт 🎨"
+  named="$scratch/Отчёт é"
   mkdir "$named"
   LC_ALL=C.UTF-8 script -qec "$(printf '%q dump %q' "$hexlume" "$named")" /dev/null \
     </dev/null >"$scratch/console"

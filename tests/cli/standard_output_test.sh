@@ -49,7 +49,7 @@ while IFS='|' read -r name arguments; do
   eval "arguments=($arguments)"
   "$hexlume" "${arguments[@]}" >&- 2>"$scratch/err"
   [ "$?" -ne 0 ] || fail "$name: exit status 0 with standard output closed"
-  expect_equal "$name: the message" "$(cat "$scratch/err")" "hexlume: standard output is closed"
+  expect_text "$name: the message" "$(cat "$scratch/err")" "hexlume: standard output is closed"
 done <<CASES
 a dump with standard output closed|dump "$data"
 a search with standard output closed|find "$data" world
@@ -85,7 +85,7 @@ if [ "$platform" = windows ]; then
   dumping=$!
   head -c 1 "$scratch/dump.fifo" >/dev/null
   kill -KILL "$dumping" 2>/dev/null
-  wait "$dumping"
+  wait "$dumping" 2>/dev/null
   expect_equal "nothing is left in the temporary folder" "$(left_behind)" ""
 fi
 
