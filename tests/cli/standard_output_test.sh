@@ -76,16 +76,18 @@ if [ "$platform" = windows ]; then
   }
   find "$temporary" -maxdepth 1 -type f | sort >"$scratch/before"
   head -c 3000000 /dev/zero >"$scratch/zeros.bin"
-  "$hexlume" dump "$data" >/dev/null 2>&1
-  "$hexlume" dump "$data" >/dev/full 2>/dev/null
-  "$hexlume" dump "$scratch" 2>/dev/null
-  "$hexlume" dump "$scratch/zeros.bin" 2>/dev/null | head -1 >/dev/null
+  # The stopped one first: Wine's server has done with it by the time it has
+  # served the commands after it.
   mkfifo "$scratch/dump.fifo"
   "$hexlume" dump "$scratch/zeros.bin" >"$scratch/dump.fifo" 2>/dev/null &
   dumping=$!
   head -c 1 "$scratch/dump.fifo" >/dev/null
   kill -KILL "$dumping" 2>/dev/null
   wait "$dumping" 2>/dev/null
+  "$hexlume" dump "$data" >/dev/null 2>&1
+  "$hexlume" dump "$data" >/dev/full 2>/dev/null
+  "$hexlume" dump "$scratch" 2>/dev/null
+  "$hexlume" dump "$scratch/zeros.bin" 2>/dev/null | head -1 >/dev/null
   expect_equal "nothing is left in the temporary folder" "$(left_behind)" ""
 fi
 
