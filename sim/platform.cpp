@@ -12,7 +12,6 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,47 +47,6 @@ std::string executablePath() {
   if (length == 0 || length == MAX_PATH) return std::string();
   return std::filesystem::path(path).u8string();
 }
-
-static bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// The viewed file is only looked at: no access asked, every sharing allowed.
-static bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
-  HANDLE file = CreateFileW(std::filesystem::u8path(path).wstring().c_str(), 0,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool known = GetFileInformationByHandle(file, &identity) != 0;
-  CloseHandle(file);
-  return known;
-}
-
-FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed) {
-  isViewed = false;
-  HANDLE output =
-      CreateFileW(std::filesystem::u8path(path).wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (output == INVALID_HANDLE_VALUE) return nullptr;
-  BY_HANDLE_FILE_INFORMATION mine, viewed;
-  isViewed = GetFileInformationByHandle(output, &mine) && identityOf(viewedPath, viewed) &&
-             sameFile(mine, viewed);
-  int descriptor = -1;
-  if (!isViewed && SetEndOfFile(output))
-    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(output), _O_BINARY);
-  if (descriptor < 0) {
-    CloseHandle(output);
-    return nullptr;
-  }
-  FILE* stream = _fdopen(descriptor, "wb");
-  if (!stream) _close(descriptor);
-  return stream;
-}
-
-// The write end of an anonymous pipe cannot be asked about its reader here: a
-// failed write is reported as any other.
-bool isStandardOutputClosed() { return false; }
 
 // An open that shares nothing is refused while anyone holds the file open,
 // whatever sharing they granted.
@@ -128,25 +86,42 @@ void closeLibrary(void* library) { dlclose(library); }
 
 int processId() { return static_cast<int>(getpid()); }
 
-FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed) {
-  isViewed = false;
-  int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) return nullptr;
-  struct stat output, viewed;
-  // stat follows symbolic links, and a hard link shares the inode.
-  isViewed = fstat(descriptor, &output) == 0 && stat(viewedPath.c_str(), &viewed) == 0 &&
-             output.st_dev == viewed.st_dev && output.st_ino == viewed.st_ino;
-  FILE* stream = nullptr;
-  if (!isViewed && (!S_ISREG(output.st_mode) || ftruncate(descriptor, 0) == 0))
-    stream = fdopen(descriptor, "wb");
-  if (!stream) close(descriptor);
-  return stream;
+static bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The write end of a pipe reports an error once its reader has closed it.
-bool isStandardOutputClosed() {
-  pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  return poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
+bool isHeldElsewhere(int descriptor) {
+  struct stat file;
+  if (fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+  DIR* descriptors = opendir("/proc/self/fd");
+  if (!descriptors) return true;  // cannot tell, so the safe side
+  bool held = false;
+  while (dirent* entry = readdir(descriptors)) {
+    const int other = std::atoi(entry->d_name);
+    struct stat otherFile;
+    if (other > STDERR_FILENO && other != descriptor && other != dirfd(descriptors) &&
+        fstat(other, &otherFile) == 0 && sameFile(file, otherFile))
+      held = true;
+  }
+  closedir(descriptors);
+  return held;
+}
+
+FILE* openOutputApartFrom(const std::string& path, bool& isHeldOpen) {
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return nullptr;
+  isHeldOpen = isHeldElsewhere(descriptor);
+  struct stat output;
+  FILE* stream = nullptr;
+  if (!isHeldOpen && fstat(descriptor, &output) == 0 &&
+      (!S_ISREG(output.st_mode) || ftruncate(descriptor, 0) == 0)) {
+    // From here on a write waits for a slow reader instead of failing.
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    stream = fdopen(descriptor, "wb");
+  }
+  if (!stream) close(descriptor);
+  return stream;
 }
 
 std::string executablePath() {

@@ -21,18 +21,22 @@ std::string executablePath();
 char* guardedBytes(const std::string& bytes);
 void freeGuardedBytes(char* bytes, size_t count);
 
-// Opens `path` to be written from its start, binary. The file is emptied only
-// once the opened file is shown not to be the one `viewedPath` names, under
-// whatever name: then it is closed untouched and `isViewed` set. Null when
-// the file cannot be opened, emptied or is the viewed one.
-FILE* openOutputApartFrom(const std::string& path, const std::string& viewedPath, bool& isViewed);
-
 #if !defined(_WIN32)
 // A descriptor through which this process holds `path` open, or -1.
 int descriptorHolding(const std::string& path);
-#endif
 
-// Whether standard output is a pipe whose reader has gone.
-bool isStandardOutputClosed();
+// Whether the regular file open as `descriptor` is held open by this process
+// under another descriptor too (standard input, output and error aside): the
+// viewer's file is, whatever name it was opened by and whatever that name
+// names by now.
+bool isHeldElsewhere(int descriptor);
+
+// Opens `path` to be written from its start, binary, as the viewer's print
+// opens its output: never waiting (a FIFO nobody reads is refused at once).
+// The file is emptied only once it is shown not to be held open elsewhere:
+// then it is closed untouched and `isHeldOpen` set. Null when the file cannot
+// be opened or emptied, or is held open.
+FILE* openOutputApartFrom(const std::string& path, bool& isHeldOpen);
+#endif
 
 }  // namespace sim

@@ -6,10 +6,6 @@
 
 namespace cli {
 
-// The viewer keeps names in 256-byte buffers and refuses one that fills its
-// buffer, since the host may have cut it: it takes at most 254 characters.
-constexpr size_t kNameCapacity = 255;
-
 std::string modulePathFrom(const Arguments& arguments) {
   if (arguments.has("--plugin")) {
     requireExistingFile(arguments.value("--plugin"));

@@ -1,15 +1,13 @@
 // hexlume dump: the print dialog filled in as a user would, writing to a file
-// or, through the system's name for it, to standard output.
+// or, through a file of the command's own that it copies on, to standard output.
 #include <cstdio>
 #include <sstream>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/standard_output.h"
-#include "sim/platform.h"
 
 namespace cli {
-
-constexpr int kClosedOutputStatus = 128 + 13;  // stopped by SIGPIPE
 
 struct DumpRequest {
   std::string file;
@@ -50,20 +48,15 @@ static DumpRequest dumpRequestFrom(const Arguments& arguments) {
   requireFits(request.comment, 256, "--comment");
   request.output = arguments.value("-o", "-");
   if (request.output.empty()) throw UsageError("-o needs a file name");
-  if (request.output == "-") {
-    // Opened anew, standard output would be emptied by Write and would not
-    // move the shell's offset; appended to, it continues where it stands.
-    request.toStandardOutput = true;
-    request.output = standardOutputName(request.file);
-    request.mode = 1;
-  }
-  requireFits(request.output, 256, "OUT");
+  // A name too long for the dialog's File field is the viewer's to refuse.
+  request.toStandardOutput = request.output == "-";
   return request;
 }
 
-static void fillPrintDialog(sim::Panel& dialog, const DumpRequest& request) {
+static void fillPrintDialog(sim::Panel& dialog, const DumpRequest& request,
+                            const std::string& output) {
   auto control = [&dialog](const char* label) { return sim::findControlByLabel(dialog, label); };
-  sim::setText(*control("File"), request.output);
+  sim::setText(*control("File"), output);
   sim::setValue(*control("Range"), request.range);
   sim::setValue(*control("Mode"), request.mode);
   sim::setValue(*control("Position"), request.fields & 1);
@@ -82,29 +75,33 @@ static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
   if (!openFile(viewer, request.file)) return 1;
   applySettings(viewer, request.settings);
   jumpTo(viewer, request.offset);
+  const std::string output =
+      request.toStandardOutput ? startOutputRelay(request.file) : request.output;
+  if (output.empty()) {
+    writeMessage("hexlume: cannot write to standard output");
+    return 1;
+  }
   bool dialogFilled = false;
   sim::queueDriver(sim::currentHost(), [&](sim::Panel& dialog) {
     if (!isPrintDialog(dialog)) return 0;
-    fillPrintDialog(dialog, request);
+    fillPrintDialog(dialog, request, output);
     dialogFilled = true;
     return 1;
   });
-  std::fflush(stdout);
   pressKey(viewer, 'p');
   sim::currentHost().drivers.clear();
-  if (request.toStandardOutput && sim::isStandardOutputClosed()) {
-    // A reader that stops early (head) is no failure to report, as for any
-    // command-line tool; the status is the one a shell gives such a tool.
+  const OutputEnd end = request.toStandardOutput ? finishOutputRelay() : OutputEnd::Written;
+  if (end != OutputEnd::Written) {
+    // The print's own failure to write follows from this one, and names the
+    // command's file, which the user never gave.
     takeNewMessages();
-    return kClosedOutputStatus;
+    const std::string message = relayEndMessage(end);
+    if (!message.empty()) writeMessage(message);
+    return end == OutputEnd::ReaderGone ? kClosedOutputStatus : 1;
   }
-  bool failed = relayMessages();
-  if (request.toStandardOutput && !finishStandardOutput()) {
-    std::fprintf(stderr, "hexlume: cannot write to standard output\n");
-    failed = true;
-  }
+  const bool failed = relayMessages();
   if (!dialogFilled) {
-    std::fprintf(stderr, "hexlume: the viewer showed no print dialog\n");
+    writeMessage("hexlume: the viewer showed no print dialog");
     return 1;
   }
   return failed ? 1 : 0;
@@ -112,6 +109,7 @@ static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
 
 int runDump(const Arguments& arguments) {
   DumpRequest request = dumpRequestFrom(arguments);
+  if (request.toStandardOutput && !requireStandardOutput()) return 1;
   return runViewer(modulePathFrom(arguments),
                    [&request](Viewer& viewer) { return printThroughDialog(viewer, request); });
 }

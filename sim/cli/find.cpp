@@ -4,11 +4,15 @@
 #include <cstdio>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/standard_output.h"
 
 namespace cli {
 
 constexpr const char* kNotFound = "Search string not found.";
+// As grep: a caller must tell hits that could not be written from no hit.
+constexpr int kOutputFailedStatus = 2;
 
 struct FindRequest {
   std::string file;
@@ -35,15 +39,14 @@ static void warnOfUnpairedHexDigits(const std::string& pattern) {
     }
   }
   dropped += digits % 2;
+  const std::string shown = "'" + printableText(pattern) + "'";
   if (bytes == 0)
-    std::fprintf(stderr,
-                 "hexlume find: warning: '%s' holds no complete byte, so nothing is searched\n",
-                 printableText(pattern).c_str());
+    writeMessage("hexlume find: warning: " + shown +
+                 " holds no complete byte, so nothing is searched");
   else if (dropped > 0)
-    std::fprintf(stderr,
-                 "hexlume find: warning: %d hex digit%s without a pair in '%s' %s not searched\n",
-                 dropped, dropped == 1 ? "" : "s", printableText(pattern).c_str(),
-                 dropped == 1 ? "is" : "are");
+    writeMessage("hexlume find: warning: " + std::to_string(dropped) + " hex digit" +
+                 (dropped == 1 ? "" : "s") + " without a pair in " + shown +
+                 (dropped == 1 ? " is" : " are") + " not searched");
 }
 
 static FindRequest findRequestFrom(const Arguments& arguments) {
@@ -84,13 +87,17 @@ static int searchInViewer(Viewer& viewer, const FindRequest& request) {
     }
     std::printf("%" PRId64 "\n", shownOffset(viewer));
     ++hits;
-  } while (request.all);
+  } while (request.all && !std::ferror(stdout));
   const bool failed = relayMessages();
+  const OutputEnd end = finishTextOutput();
+  if (end != OutputEnd::Written)
+    return end == OutputEnd::ReaderGone ? kClosedOutputStatus : kOutputFailedStatus;
   return hits > 0 && !failed ? 0 : 1;
 }
 
 int runFind(const Arguments& arguments) {
   FindRequest request = findRequestFrom(arguments);
+  if (!requireStandardOutput()) return kOutputFailedStatus;
   return runViewer(modulePathFrom(arguments),
                    [&request](Viewer& viewer) { return searchInViewer(viewer, request); });
 }

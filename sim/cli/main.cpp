@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
 #include "sim/cli/standard_input.h"
 #include "sim/cli/view_keys.h"
@@ -68,7 +69,8 @@ static const Command kCommands[] = {
      "hexlume find FILE [--mode text|hex|current] [--type byte|word|long|float|double]\n"
      "       [--unsigned] [--order intel|motorola] [--at OFFSET] [--all] PATTERN",
      "Searches FILE forward for PATTERN with the viewer's search, starting after OFFSET (0),\n"
-     "and prints the offset of the hit in decimal. Exit 0 when found, 1 when not.\n"
+     "and prints the offset of the hit in decimal. Exit 0 when found, 1 when not, 2 when\n"
+     "standard output does not take the offsets.\n"
      "\n"
      "  --mode  text: the characters; hex: hex pairs with /x for a literal x;\n"
      "          current: numbers of --type in --order (text)\n"
@@ -95,8 +97,8 @@ static int runCommand(const Command& command, const std::vector<std::string>& wo
     }
     return command.run(arguments);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "hexlume %s: %s\nusage: %s\n", command.name,
-                 printableText(error.what()).c_str(), command.usage);
+    writeMessage("hexlume " + std::string(command.name) + ": " + printableText(error.what()));
+    std::fprintf(stderr, "usage: %s\n", command.usage);
     return 2;
   } catch (const CommandFailure& failure) {
     std::fprintf(stderr, "hexlume %s: %s\n", command.name, printableText(failure.what()).c_str());

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "sim/cli/commands.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
+#include "sim/cli/standard_output.h"
 #include "sim/platform.h"
 
 namespace cli {
@@ -65,20 +67,19 @@ static void printCanvasText(Viewer& viewer) {
 
 #ifndef HEXLUME_NO_PICTURES
 // The picture never replaces the viewed file, however either is named: the
-// output is emptied only once its identity shows it is another file, as the
-// viewer's own print does.
+// output is emptied only once its identity shows it is not the file the
+// viewer holds open, as the viewer's own print does.
 static bool writePanelPicture(Viewer& viewer, const ShotRequest& request) {
   const std::string shownName = printableText(request.picture);
   bool isViewed = false;
-  FILE* out = sim::openOutputApartFrom(request.picture, request.file, isViewed);
+  FILE* out = sim::openOutputApartFrom(request.picture, isViewed);
   if (isViewed) {
-    std::fprintf(stderr, "hexlume: Can't write the picture into the file being viewed %s\n",
-                 shownName.c_str());
+    writeMessage("hexlume: Can't write the picture into the file being viewed " + shownName);
     return false;
   }
   bool written = out && sim::writePicture(viewer.panel->framebuffer, out);
   if (out && std::fclose(out) != 0) written = false;
-  if (!written) std::fprintf(stderr, "hexlume: cannot write %s\n", shownName.c_str());
+  if (!written) writeMessage("hexlume: cannot write " + shownName);
   return written;
 }
 #endif
@@ -93,12 +94,17 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
 #ifndef HEXLUME_NO_PICTURES
   if (!request.picture.empty() && !writePanelPicture(viewer, request)) return 1;
 #endif
-  if (request.text) printCanvasText(viewer);
+  if (request.text) {
+    printCanvasText(viewer);
+    const OutputEnd end = finishTextOutput();
+    if (end != OutputEnd::Written) return end == OutputEnd::ReaderGone ? kClosedOutputStatus : 1;
+  }
   return failed ? 1 : 0;
 }
 
 int runShot(const Arguments& arguments) {
   ShotRequest request = shotRequestFrom(arguments);
+  if (request.text && !requireStandardOutput()) return 1;
   return runViewer(modulePathFrom(arguments),
                    [&request](Viewer& viewer) { return takeShot(viewer, request); });
 }

@@ -1,19 +1,41 @@
-// Standard output as a file the viewer's print can name.
+// Standard output as the commands write it: through the descriptor (or
+// handle) the command was given, never by opening it again by a name, so
+// that a socket, a file or a pipe all get the same bytes.
 #pragma once
 
 #include <string>
 
 namespace cli {
 
-// The name the print dialog is given for standard output. Windows has no name
-// for it, so there it is a new temporary file's; or, when standard output is
-// the viewed file, that file's own name, which the viewer then refuses by the
-// rule every print keeps.
-std::string standardOutputName(const std::string& viewedFile);
+// False, having said so, when the command was started with standard output
+// closed: nothing could be written, and the name of the first file opened
+// would be taken for it.
+bool requireStandardOutput();
 
-// After the print: standard output's own position moves past what was
-// printed into it, or the temporary file's bytes are copied into it as they
-// are and the file is removed. False when standard output took less.
-bool finishStandardOutput();
+// What became of the text for standard output.
+enum class OutputEnd { Written, ReaderGone, Failed, ViewedFile };
+
+// The status a shell gives a command stopped by a closed pipe: a reader that
+// stops early (head) is no failure to report, as for any command-line tool.
+constexpr int kClosedOutputStatus = 128 + 13;
+
+// Flushes what was printed; Failed, having said why, when standard output
+// did not take it, and ReaderGone when its reader has gone.
+OutputEnd finishTextOutput();
+
+// Starts copying what the print writes into a file of the command's own to
+// standard output as it comes; gives the name to type into the print
+// dialog, or "" when none could be made. The file holds no more than the
+// copy has yet to take, and nothing of it is left behind, even when the
+// command is stopped.
+std::string startOutputRelay(const std::string& viewedFile);
+
+// After the print: waits until everything printed has been copied. When
+// standard output stopped taking it (or is the viewed file, and so takes
+// nothing), the print's further writes fail and end it.
+OutputEnd finishOutputRelay();
+
+// The message for an end that is not Written, or "" for one that needs none.
+std::string relayEndMessage(OutputEnd end);
 
 }  // namespace cli

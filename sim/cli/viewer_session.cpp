@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "sim/cli/failure_reason.h"
+#include "sim/cli/message_output.h"
 #include "sim/cli/printable_text.h"
 #include "sim/platform.h"
 
@@ -93,8 +95,7 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
   relayedMessages = 0;
   sim::Module module = sim::loadModule(modulePath, false);
   if (!module.descriptor) {
-    std::fprintf(stderr, "hexlume: cannot load the module: %s\n",
-                 printableText(module.error).c_str());
+    writeMessage("hexlume: cannot load the module: " + printableText(module.error));
     return 1;
   }
   int status = 1;
@@ -105,12 +106,11 @@ int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& 
     if (isComplete(viewer))
       status = work(viewer);
     else
-      std::fprintf(stderr, "hexlume: %s does not show the Hexlume viewer\n",
-                   printableText(modulePath).c_str());
+      writeMessage("hexlume: " + printableText(modulePath) + " does not show the Hexlume viewer");
     return 0;
   });
   if (sim::activate(host, module, "LayoutGeneric", "Hexlume") < 0)
-    std::fprintf(stderr, "hexlume: %s has no Hexlume server\n", printableText(modulePath).c_str());
+    writeMessage("hexlume: " + printableText(modulePath) + " has no Hexlume server");
   relayMessages();
   return panelShown ? status : 1;
 }
@@ -125,14 +125,16 @@ std::vector<sim::Message> takeNewMessages() {
 
 std::string messageLine(const sim::Message& message) {
   std::string line = "hexlume: " + message.text;
-  if (!message.secondLine.empty()) line += " " + message.secondLine;
+  if (!message.secondLine.empty()) line += " " + shownName(message.secondLine);
   return printableText(line);
 }
 
 bool relayMessages() {
   bool error = false;
   for (const sim::Message& message : takeNewMessages()) {
-    std::fprintf(stderr, "%s\n", messageLine(message).c_str());
+    writeMessage(messageLine(message));
+    const std::string reason = failureReason(message);
+    if (!reason.empty()) writeMessage("hexlume: " + reason);
     error |= message.error;
   }
   return error;

@@ -40,6 +40,10 @@ struct ViewSettings {
   int columns = -1;
 };
 
+// The viewer keeps names in 256-byte buffers and refuses one that fills its
+// buffer, since the host may have cut it: it takes at most 254 characters.
+constexpr size_t kNameCapacity = 255;
+
 extern const char* const kTypeNames[];   // byte word long float double
 extern const char* const kOrderNames[];  // intel motorola
 

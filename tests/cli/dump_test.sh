@@ -62,14 +62,12 @@ grep -q '^hexlume: Can.t print into the file being viewed' "$scratch/err" ||
   fail "the refusal is shown as the viewer's message: $(cat "$scratch/err")"
 
 # A reader that stops early (head) ends the dump quietly, as it would any
-# tool. On Windows the closed pipe shows as a failed write, reported as such.
-if [ "$platform" = linux ]; then
-  head -c 3000000 /dev/zero >"$scratch/zeros.bin"
-  "$hexlume" dump "$scratch/zeros.bin" 2>"$scratch/err" | head -1 >/dev/null
-  expect_equal "a closed standard output stops the dump with the closed pipe's status" \
-    "${PIPESTATUS[0]}" 141
-  expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
-fi
+# tool, on Windows as on Linux.
+head -c 3000000 /dev/zero >"$scratch/zeros.bin"
+"$hexlume" dump "$scratch/zeros.bin" 2>"$scratch/err" | head -1 >/dev/null
+expect_equal "a closed standard output stops the dump with the closed pipe's status" \
+  "${PIPESTATUS[0]}" 141
+expect_equal "a closed standard output says nothing" "$(cat "$scratch/err")" ""
 
 "$hexlume" dump "$data" -o "$scratch/no/such/folder/out.txt" 2>"$scratch/err"
 expect_equal "an output that cannot be written fails" "$?" 1
@@ -78,6 +76,8 @@ grep -q "^hexlume: Couldn't write $scratch/no/such/folder/out.txt" "$scratch/err
 
 "$hexlume" dump "$scratch" 2>"$scratch/err"
 expect_equal "a folder is not viewed" "$?" 1
-expect_text "the viewer's refusal goes to stderr" "$(cat "$scratch/err")" "hexlume: Couldn't open $scratch"
+expect_text "the viewer's refusal goes to stderr, and why" "$(cat "$scratch/err")" \
+  "hexlume: Couldn't open $scratch
+hexlume: not a file"
 
 finish

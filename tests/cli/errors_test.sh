@@ -52,7 +52,8 @@ if [ "$platform" = linux ]; then
   mkdir "$scratch/"$'folder\e[2J'
   "$hexlume" dump "$scratch/"$'folder\e[2J' 2>"$scratch/err"
   expect_equal "a message naming a file with control bytes" "$(cat "$scratch/err")" \
-    "hexlume: Couldn't open $scratch/folder\x1B[2J"
+    "hexlume: Couldn't open $scratch/folder\x1B[2J
+hexlume: not a file"
 fi
 
 for command in view shot dump find; do
