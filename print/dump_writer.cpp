@@ -101,7 +101,11 @@ constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
 void printDump() {
   if (!viewer.file) return;
   if (!runPrintDialog()) return;
-  // An event on the viewer panel while the dialog was open may have closed the file.
+  // The file may have changed while the dialog was open.
+  redrawIfFileChanged();
+  // The host has been called since the first look: the file open and the
+  // output shown not to be it are made sure of only after its last call
+  // before the dump, and none comes until the dump is written.
   if (!viewer.file) return;
   PrintOutput output = openPrintOutput();
   if (!output.stream) return;
@@ -109,8 +113,6 @@ void printDump() {
   std::fputs(viewer.comment, out);
   std::fputc('\n', out);
 
-  // The file may have changed while the dialog was open.
-  redrawIfFileChanged();
   const bool entireFile = viewer.printRange == kPrintFile;
   int64_t offset = entireFile ? 0 : viewer.position;
   int64_t left = entireFile ? viewer.fileSize : viewer.pageSize;
@@ -127,7 +129,7 @@ void printDump() {
     offset += got.count;
     left -= got.count;
   }
-  closePrintOutput(&output);
   seekFile(viewer.file, viewer.position);
+  closePrintOutput(&output);
   if (unreadable) reportReadFailure(kPrintIncomplete);
 }
