@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -301,5 +303,91 @@ INSTANTIATE_TEST_SUITE_P(EachPlace, NestedEventTest,
                            return std::string(std::get<0>(param.param).name) + "_" +
                                   std::get<1>(param.param).name;
                          });
+
+// ---- Random sequences ----------------------------------------------------------------------
+
+const char* const kPlacesOfNesting[] = {"control.get",  "control.set",   "raster.blitPanel",
+                                        "draw.drawBox", "message.error", "message.info",
+                                        "panel.open",   "panel.create",  "fileRequest"};
+
+const std::function<void(Scene&, std::mt19937&)> kUserActions[] = {
+    [](Scene& scene, std::mt19937&) { sim::pressKey(scene.viewer, kKeyPageDown); },
+    [](Scene& scene, std::mt19937&) { sim::pressKey(scene.viewer, kKeyUp); },
+    [](Scene& scene, std::mt19937& random) {
+      sim::pressKey(scene.viewer, "bwlfdimu,."[random() % 10]);
+    },
+    [](Scene& scene, std::mt19937& random) {
+      sim::changeValue(viewerControl(scene.viewer, kColumnsSlider), 1 + random() % 16);
+    },
+    [](Scene& scene, std::mt19937& random) {
+      jumpTo(scene.viewer, random() % (kViewedSize + 200));
+    },
+    [](Scene& scene, std::mt19937&) {
+      sim::changeText(viewerControl(scene.viewer, kSearchField), kNeedle);
+    },
+    [](Scene& scene, std::mt19937& random) {
+      printTo(scene, scene.output, static_cast<int>(random() % 2));
+    },
+    [](Scene& scene, std::mt19937&) {
+      sim::changeText(viewerControl(scene.viewer, kFileNameField), scene.missing);
+    },
+    [](Scene& scene, std::mt19937&) {
+      sim::queueFileAnswer(scene.host, 1, scene.viewed);
+      sim::pressKey(scene.viewer, 'n');
+      scene.host.fileAnswers.clear();
+    },
+};
+
+// While the file is open, the page's first row starts with the viewed file's
+// byte at the offset shown.
+void expectTheViewedFileShown(Scene& scene) {
+  if (!sim::isFileOpenInProcess(scene.viewed)) return;
+  const sim::CanvasPage page = shownPage(scene.viewer);
+  const int64_t offset = std::stoll(page.offsets.text.at(0));
+  ASSERT_LT(offset, kViewedSize);
+  EXPECT_EQ(page.printable.text.at(0).at(0), scene.viewedBytes->at(static_cast<size_t>(offset)))
+      << "at " << offset;
+}
+
+TEST_F(ViewerTest, RandomEventsNestedAnywhereDoNothing) {
+  std::string viewedBytes = viewedBytesAtStart();
+  for (int i = 0; i < kViewedSize; ++i)
+    if (i < kNeedleAt || i >= kNeedleAt + 6) viewedBytes[i] = static_cast<char>('a' + i % 26);
+  const std::string viewed = writeTestFile("viewed.bin", viewedBytes);
+  const std::string other = writeTestFile("other.bin", std::string(700, 'o'));
+  const std::string output = testPath("out.txt");
+  std::mt19937 random(20261215);
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, viewed);
+    Scene scene{host, panel, viewed, other, output, testPath("missing.bin"), &viewedBytes, nullptr};
+    const NestedEvent* nested = nullptr;
+    scene.nestAt = [&](const std::string& hostFunction) {
+      host.whenCalled[hostFunction] = [&] {
+        const size_t before = host.calls.size();
+        const size_t dialogsQueued = host.drivers.size();
+        nested->act(scene);
+        host.fileAnswers.clear();
+        host.drivers.resize(dialogsQueued);
+        for (size_t i = before; i < host.calls.size(); ++i)
+          ASSERT_EQ(host.calls[i].function.rfind("host.", 0), 0u)
+              << nested->name << " made a call: " << host.calls[i].function;
+      };
+    };
+    // Assertions that end the steps need a function of their own.
+    [&] {
+      for (int step = 0; step < 300 && !HasFatalFailure(); ++step) {
+        nested = &kNestedEvents[random() % std::size(kNestedEvents)];
+        scene.nestAt(kPlacesOfNesting[random() % std::size(kPlacesOfNesting)]);
+        kUserActions[random() % std::size(kUserActions)](scene, random);
+        host.whenCalled.clear();
+        expectTheViewedFileShown(scene);
+        ASSERT_TRUE(host.faults.empty()) << "step " << step << ": " << host.faults.front();
+        ASSERT_EQ(readBytes(viewed), viewedBytes) << "step " << step;
+      }
+    }();
+    return 0;
+  });
+  EXPECT_FALSE(fs::exists(output + ".second"));
+}
 
 }  // namespace
