@@ -248,6 +248,21 @@ const NestedEvent kNestedEvents[] = {
      [](Scene& scene) { sim::drawCanvas(viewerControl(scene.viewer, kIconCanvas)); }},
 };
 
+// The calls the module made to the host while `act` ran nested. What it
+// queued for the host (an answer, a dialog) was never asked for, and goes.
+std::vector<std::string> moduleCallsDuring(Scene& scene, const std::function<void(Scene&)>& act) {
+  sim::Host& host = scene.host;
+  const size_t before = host.calls.size();
+  const size_t dialogsQueued = host.drivers.size();
+  act(scene);
+  host.fileAnswers.clear();
+  host.drivers.resize(dialogsQueued);
+  std::vector<std::string> calls;
+  for (size_t i = before; i < host.calls.size(); ++i)
+    if (host.calls[i].function.rfind("host.", 0) != 0) calls.push_back(host.calls[i].function);
+  return calls;
+}
+
 using NestedCase = std::tuple<RunningEvent, NestedEvent>;
 
 class NestedEventTest : public ViewerTest, public ::testing::WithParamInterface<NestedCase> {};
@@ -271,16 +286,8 @@ TEST_P(NestedEventTest, DoesNothingAndTheRunningEventEndsAsIfAlone) {
     Scene scene{host, panel, viewed, other, output, testPath("missing.bin"), &viewedBytes, nullptr};
     scene.nestAt = [&](const std::string& hostFunction) {
       host.whenCalled[hostFunction] = [&] {
-        const size_t before = host.calls.size();
-        const size_t dialogsQueued = host.drivers.size();
-        nested.act(scene);
-        // What the nested event queued for the host was never asked for.
-        host.fileAnswers.clear();
-        host.drivers.resize(dialogsQueued);
         ++nestedRuns;
-        for (size_t i = before; i < host.calls.size(); ++i)
-          if (host.calls[i].function.rfind("host.", 0) != 0)
-            callsWhileNested.push_back(host.calls[i].function);
+        callsWhileNested = moduleCallsDuring(scene, nested.act);
       };
     };
     running.run(scene);
@@ -363,19 +370,14 @@ TEST_F(ViewerTest, RandomEventsNestedAnywhereDoNothing) {
     const NestedEvent* nested = nullptr;
     scene.nestAt = [&](const std::string& hostFunction) {
       host.whenCalled[hostFunction] = [&] {
-        const size_t before = host.calls.size();
-        const size_t dialogsQueued = host.drivers.size();
-        nested->act(scene);
-        host.fileAnswers.clear();
-        host.drivers.resize(dialogsQueued);
-        for (size_t i = before; i < host.calls.size(); ++i)
-          ASSERT_EQ(host.calls[i].function.rfind("host.", 0), 0u)
-              << nested->name << " made a call: " << host.calls[i].function;
+        const std::vector<std::string> calls = moduleCallsDuring(scene, nested->act);
+        EXPECT_TRUE(calls.empty())
+            << nested->name << " at " << hostFunction << " made a call to " << calls.front();
       };
     };
     // Assertions that end the steps need a function of their own.
     [&] {
-      for (int step = 0; step < 300 && !HasFatalFailure(); ++step) {
+      for (int step = 0; step < 300 && !HasFailure(); ++step) {
         nested = &kNestedEvents[random() % std::size(kNestedEvents)];
         scene.nestAt(kPlacesOfNesting[random() % std::size(kPlacesOfNesting)]);
         kUserActions[random() % std::size(kUserActions)](scene, random);
