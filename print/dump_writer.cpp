@@ -103,9 +103,10 @@ void printDump() {
   if (!runPrintDialog()) return;
   // The file may have changed while the dialog was open.
   redrawIfFileChanged();
-  // The host has been called since the first look: the file open and the
-  // output shown not to be it are made sure of only after its last call
-  // before the dump, and none comes until the dump is written.
+  // Any call to the host may have run other events, so what the dump relies
+  // on (a file open, an output that is not it) is made sure of after the
+  // last call before the dump; no call to the host comes between here and
+  // the dump's end.
   if (!viewer.file) return;
   PrintOutput output = openPrintOutput();
   if (!output.stream) return;
