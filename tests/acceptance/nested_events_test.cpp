@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -202,6 +203,8 @@ const RunningEvent kRunningEvents[] = {
      true},
 };
 
+void PrintTo(const RunningEvent& running, std::ostream* out) { *out << running.name; }
+
 // ---- The nested event --------------------------------------------------------------------
 
 struct NestedEvent {
@@ -247,6 +250,8 @@ const NestedEvent kNestedEvents[] = {
     {"IconCanvasDrawn",
      [](Scene& scene) { sim::drawCanvas(viewerControl(scene.viewer, kIconCanvas)); }},
 };
+
+void PrintTo(const NestedEvent& nested, std::ostream* out) { *out << nested.name; }
 
 // The calls the module made to the host while `act` ran nested. What it
 // queued for the host (an answer, a dialog) was never asked for, and goes.
