@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "panel/viewer_events.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
 #include "state/viewed_file.h"
@@ -60,5 +61,5 @@ void openSelectedFile(LWControl* control, void*) {
     return;
   }
   startViewing(file, facts);
-  viewer.dumpCanvas->draw(viewer.dumpCanvas, kDrawModeFull);
+  redrawCanvas(viewer.dumpCanvas);
 }

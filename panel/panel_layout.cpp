@@ -2,6 +2,7 @@
 
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/viewer_events.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
 #include "search/search_pattern.h"
@@ -133,27 +134,25 @@ void setStartingValues() {
   setControlValue(viewer.searchModePopup, kSearchText);
 }
 
-// A host may call back after the panel has closed, or with a control of an
-// earlier activation's panel; such a call finds nothing of ours to act on.
-bool isOurOpenControl(LWControl* control, LWControl* ViewerState::*field) {
-  return viewer.panelOpen && control == viewer.*field;
-}
-
 // Another program may change the file between two callbacks, so each one
 // first takes the file as it is now: one measure per callback serves every
-// move, draw, search and print the callback makes.
+// move, draw, search and print the callback makes. A control of an earlier
+// activation's panel is not ours.
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
 void eventWhileOpen(LWControl* control, void* userData) {
-  if (!isOurOpenControl(control, field)) return;
+  if (!beginViewerEvent(control == viewer.*field)) return;
   redrawIfFileChanged();
   handler(control, userData);
+  endViewerEvent();
 }
 
 template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
 void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
-  if (!isOurOpenControl(control, field)) return;
+  const bool asked = takeAskedRedraw(control);
+  if (!asked && !beginViewerEvent(control == viewer.*field)) return;
   remeasureFile();
   draw(control, userData, drawMode);
+  if (!asked) endViewerEvent();
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>

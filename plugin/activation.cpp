@@ -6,6 +6,7 @@
 #include "panel/file_selection.h"
 #include "panel/keyboard.h"
 #include "panel/panel_layout.h"
+#include "panel/viewer_events.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
 #include "state/control_values.h"
@@ -63,16 +64,19 @@ static int reportNoPanel() {
   return kActivationDone;
 }
 
-// The host calls these with the panel; one that is not our open one is ignored.
+// The host calls these with the panel; one that is not ours is ignored.
 // A key acts on the file as it is now, as every control event does.
 static void keyWhileOpen(LWPanel* panel, void* userData, int key) {
-  if (!viewer.panelOpen || panel != viewer.panel) return;
+  if (!beginViewerEvent(panel == viewer.panel)) return;
   redrawIfFileChanged();
   onKey(panel, userData, key);
+  endViewerEvent();
 }
 
 static void hookWhileOpen(LWPanel* panel, void* userData) {
-  if (viewer.panelOpen && panel == viewer.panel) requestFileHook(panel, userData);
+  if (!beginViewerEvent(panel == viewer.panel)) return;
+  requestFileHook(panel, userData);
+  endViewerEvent();
 }
 
 int runViewer(GlobalFunc* global) {

@@ -100,15 +100,18 @@ constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
 void printDump() {
   if (!viewer.file) return;
   if (!runPrintDialog()) return;
-  // An event on the viewer panel while the dialog was open may have closed the file.
+  // The file may have changed while the dialog was open.
+  redrawIfFileChanged();
+  // Any call to the host may have run other events, so what the dump relies
+  // on (a file open, an output that is not it) is made sure of after the
+  // last call before the dump; no call to the host comes between here and
+  // the dump's end.
   if (!viewer.file) return;
   PrintOutput output = openPrintOutput();
   if (output.descriptor < 0) return;
   writeOutput(&output, viewer.comment, static_cast<int64_t>(std::strlen(viewer.comment)));
   writeOutput(&output, "\n", 1);
 
-  // The file may have changed while the dialog was open.
-  redrawIfFileChanged();
   const bool entireFile = viewer.printRange == kPrintFile;
   int64_t offset = entireFile ? 0 : viewer.position;
   int64_t left = entireFile ? viewer.fileSize : viewer.pageSize;
@@ -125,7 +128,7 @@ void printDump() {
     offset += got.count;
     left -= got.count;
   }
-  closePrintOutput(&output);
   seekFile(viewer.file, viewer.position);
+  closePrintOutput(&output);
   if (unreadable) reportReadFailure(kPrintIncomplete);
 }

@@ -244,12 +244,13 @@ int buildPattern(const char* text) {
   }
 }
 
+// The file is looked for only after the last read from the host, so that the
+// scan never runs on a file closed while the host had the call.
 void onSearch(LWControl*, void*) {
-  if (!viewer.file) return;
   viewer.searchMode = getChoice(viewer.searchModePopup, searchModeItems);
   char text[64];
   getControlText(viewer.searchField, text, sizeof text);
-  if (text[0] == '\0') return;
+  if (!viewer.file || text[0] == '\0') return;
   int length = buildPattern(text);
   int64_t hit = length > 0 ? findInFile(viewer.file, viewer.position, length) : kNoOccurrence;
   if (hit == kScanReadFailed) {

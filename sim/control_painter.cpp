@@ -1,6 +1,7 @@
 // The host's own look of a panel: background, control frames, labels and
 // values. The module's canvases are drawn on top by the module itself.
 #include <algorithm>
+#include <cstddef>
 
 #include "sim/host_tables.h"
 
@@ -130,30 +131,25 @@ void paintPanel(Panel& panel) {
   }
 }
 
-static void markPainted(Image& image, int left, int top, int right, int bottom) {
-  for (int row = top; row < bottom; ++row)
-    std::fill(image.paintedByModule.begin() + static_cast<long>(row) * image.width + left,
-              image.paintedByModule.begin() + static_cast<long>(row) * image.width + right, 1);
+static void markPainted(Image& image, const Area& box) {
+  for (int row = box.y; row < box.y + box.height; ++row)
+    std::fill_n(image.paintedByModule.begin() + static_cast<long>(row) * image.width + box.x,
+                box.width, 1);
 }
 
 void copyByModule(Panel& panel, int x, int y, int width, int height, const Rgb* source,
                   int sourceStride) {
   Image& image = panel.framebuffer;
-  int left = std::max(x, 0), top = std::max(y, 0);
-  int right = std::min(x + width, image.width), bottom = std::min(y + height, image.height);
-  if (left >= right || top >= bottom) return;
-  for (int row = top; row < bottom; ++row)
-    std::copy_n(source + static_cast<long>(row - y) * sourceStride + (left - x), right - left,
-                image.pixels.begin() + static_cast<long>(row) * image.width + left);
-  markPainted(image, left, top, right, bottom);
+  const Area box = clipBox(image, x, y, width, height);
+  for (int row = box.y; row < box.y + box.height; ++row)
+    std::copy_n(source + (ptrdiff_t{row} - y) * sourceStride + (ptrdiff_t{box.x} - x), box.width,
+                image.pixels.begin() + static_cast<long>(row) * image.width + box.x);
+  markPainted(image, box);
 }
 
 void fillByModule(Panel& panel, int x, int y, int width, int height, Rgb colour) {
-  Image& image = panel.framebuffer;
-  fillBox(image, x, y, width, height, colour);
-  int left = std::max(x, 0), top = std::max(y, 0);
-  int right = std::min(x + width, image.width), bottom = std::min(y + height, image.height);
-  if (left < right && top < bottom) markPainted(image, left, top, right, bottom);
+  fillBox(panel.framebuffer, x, y, width, height, colour);
+  markPainted(panel.framebuffer, clipBox(panel.framebuffer, x, y, width, height));
 }
 
 }  // namespace sim

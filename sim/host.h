@@ -90,6 +90,9 @@ bool isOutside(const Area& area, int x, int y, int width, int height);
 
 Image makeImage(int width, int height, Rgb fill);
 Rgb pixelAt(const Image& image, int x, int y);
+// The part of a box that lies on the image: every box is clipped by this one
+// rule, whatever its start and size; none left gives a width and height of 0.
+Area clipBox(const Image& image, int x, int y, int width, int height);
 void fillBox(Image& image, int x, int y, int width, int height, Rgb colour);
 Rgb paletteColour(int hostColourCode);
 

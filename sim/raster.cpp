@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "sim/host_tables.h"
 
@@ -38,12 +39,21 @@ Rgb pixelAt(const Image& image, int x, int y) {
   return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
 
+// In 64 bits, so that no start or size the module passes can overflow.
+Area clipBox(const Image& image, int x, int y, int width, int height) {
+  const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{x} + width, image.width);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + height, image.height);
+  if (left >= right || top >= bottom) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
+
 void fillBox(Image& image, int x, int y, int width, int height, Rgb colour) {
-  int left = std::max(x, 0), top = std::max(y, 0);
-  int right = std::min(x + width, image.width), bottom = std::min(y + height, image.height);
-  for (int row = top; row < bottom; ++row)
-    std::fill(image.pixels.begin() + static_cast<long>(row) * image.width + left,
-              image.pixels.begin() + static_cast<long>(row) * image.width + right, colour);
+  const Area box = clipBox(image, x, y, width, height);
+  for (int row = box.y; row < box.y + box.height; ++row)
+    std::fill_n(image.pixels.begin() + static_cast<long>(row) * image.width + box.x, box.width,
+                colour);
 }
 
 // Rows first: most skipped draws lie below or above the area.

@@ -100,9 +100,12 @@ struct ViewerState {
   LWValue intValue;
   LWValue stringValue;
   LWPanControlDesc controlDesc;
-  // One activation at a time; callbacks act only while its panel is open.
+  // One activation at a time; callbacks act only while its panel is open,
+  // and one at a time.
   int activationRunning;
   int panelOpen;
+  int eventRunning;
+  LWControl* redrawAsked;  // the canvas whose redraw the running event asked for
 
   // Controls
   LWControl* dumpCanvas;

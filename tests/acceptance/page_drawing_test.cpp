@@ -1,10 +1,13 @@
 // The dump canvas as the user reads it: characters and colour schemes read
 // back from the panel's pixels.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "host/codes.h"
 #include "tests/acceptance/viewer_actions.h"
 
 namespace {
@@ -109,6 +112,61 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"DoubleOne", "d", 16, bytesOf("\x00\x00\x00\x00\x00\x00\xF0\x3F"), 0,
                 "                       1", "       ?"}),
     [](const ::testing::TestParamInfo<RowCase>& row) { return std::string(row.param.name); });
+
+// Every way the page comes to clear rows: a box must never reach past the
+// canvas onto the controls around it.
+struct ClearedRows {
+  const char* name;
+  int fileSize;
+  std::function<void(sim::Panel&)> act;
+  int glyphRastersRefused;  // columns without their raster are cleared cell by cell
+};
+
+void PrintTo(const ClearedRows& rows, std::ostream* out) { *out << rows.name; }
+
+const ClearedRows kClearedRows[] = {
+    {"ShortFile", 100, nullptr, 0},
+    {"EmptyFile", 0, nullptr, 0},
+    {"RowsNarrowedToFour", 2048,
+     [](sim::Panel& panel) { sim::changeValue(viewerControl(panel, kColumnsSlider), 4); }, 0},
+    {"RowsNarrowedToOne", 2048,
+     [](sim::Panel& panel) { sim::changeValue(viewerControl(panel, kColumnsSlider), 1); }, 0},
+    {"ShortLastPage", 1000, [](sim::Panel& panel) { sim::pressKey(panel, kKeyPageDown); }, 0},
+    {"LastByteOfTheFile", 1000, [](sim::Panel& panel) { jumpTo(panel, 999); }, 0},
+    {"NoGlyphRasters", 2048, [](sim::Panel& panel) { jumpTo(panel, 2040); }, 3},
+};
+
+class ClearedRowsTest : public PageDrawingTest,
+                        public ::testing::WithParamInterface<ClearedRows> {};
+
+TEST_P(ClearedRowsTest, EveryBoxStaysInsideTheCanvas) {
+  const ClearedRows& rows = GetParam();
+  host.rasterRefusals.push_back({570, 12, rows.glyphRastersRefused});
+  std::string path = writeTestFile("cleared.bin", std::string(rows.fileSize, 'x'));
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    if (rows.act) rows.act(panel);
+    return 0;
+  });
+  const sim::Control& canvas = viewerControl(*host.panels.at(0), kDumpCanvas);
+  const int left = sim::hotX(canvas), top = sim::hotY(canvas);
+  const int right = left + 474, bottom = top + 390;
+  const std::vector<const sim::HostCall*> boxes = sim::callsTo(host, "draw.drawBox");
+  EXPECT_FALSE(boxes.empty());
+  for (const sim::HostCall* box : boxes) {
+    const long long x = box->numbers.at(1), y = box->numbers.at(2);
+    const long long width = box->numbers.at(3), height = box->numbers.at(4);
+    EXPECT_TRUE(width > 0 && height > 0 && x >= left && y >= top && x + width <= right &&
+                y + height <= bottom)
+        << "box at " << x - left << ", " << y - top << " of " << width << " x " << height
+        << " on a canvas of 474 x 390";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ClearedRowsTest, ::testing::ValuesIn(kClearedRows),
+                         [](const ::testing::TestParamInfo<ClearedRows>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(PageDrawingTest, PrintableColumnShowsOnlyAsciiGraphicsAndBlank) {
   std::string path = writeTestFile("page_printable.bin",

@@ -446,7 +446,9 @@ TEST_F(PrintTest, AppendStartsOnALineOfItsOwnWhateverTheOutputEndedWith) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(PrintTest, NothingIsPrintedWhenTheViewerClosedItsFileWhileTheDialogWasOpen) {
+// The dialog runs inside the 'p' key's event: the viewer's own events wait
+// for it, so none of them can close the file the print is about to read.
+TEST_F(PrintTest, ViewerEventsWhileTheDialogIsOpenLeaveTheFileToThePrint) {
   const std::string missing = (folder / "missing.bin").string();
   const std::function<void(sim::Panel&)> closers[] = {
       [&](sim::Panel& viewer) {
@@ -467,13 +469,12 @@ TEST_F(PrintTest, NothingIsPrintedWhenTheViewerClosedItsFileWhileTheDialogWasOpe
       print(viewer, [&](sim::Panel& dialog) {
         fillDialog(dialog, writeTo(outputPath));
         closeViewedFile(viewer);
+        host.fileAnswers.clear();
         return kConfirm;
       });
     });
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Couldn't open");
-    EXPECT_EQ(host.messages[0].secondLine, missing);
-    EXPECT_FALSE(fs::exists(outputPath));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(readBytes(outputPath), "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0));
   }
 }
 

@@ -2,7 +2,9 @@
 // and drivers, exercised through the same tables a module is given.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "sim/host.h"
@@ -61,6 +63,79 @@ TEST_F(HostTest, RasterDrawingLandsOnRealPixelsAndIsClipped) {
   EXPECT_EQ(sim::pixelAt(image, 5, 0), 0xFF0012u);
   EXPECT_TRUE(host.faults.empty());
 }
+
+// A box the module draws, and the pixels it covers worked out one by one.
+struct DrawnBox {
+  const char* name;
+  int x, y, width, height;
+};
+
+const DrawnBox kDrawnBoxes[] = {
+    {"Inside", 1, 1, 3, 2},
+    {"OverTheTopLeftCorner", -2, -1, 4, 3},
+    {"StartRightOfItsEnd", 5, 1, -3, 2},
+    {"StartBelowItsEnd", 1, 3, 2, -2},
+    {"StartRightOfTheImage", 20, 0, 4, 2},
+    {"StartBelowTheImage", 0, 20, 4, 2},
+    {"WhollyLeftOfTheImage", -10, 0, 4, 2},
+    {"WidthReachingPastTheLargestInt", 2, 1, 2147483647, 1},
+    {"StartAtTheLargestInt", 2147483647, 0, 2147483647, 2147483647},
+    {"StartAtTheSmallestInt", -2147483647 - 1, 0, 2147483647, 4},
+};
+
+void PrintTo(const DrawnBox& box, std::ostream* out) { *out << box.name; }
+
+bool covers(const DrawnBox& box, int x, int y) {
+  return x >= box.x && int64_t{x} < int64_t{box.x} + box.width && y >= box.y &&
+         int64_t{y} < int64_t{box.y} + box.height;
+}
+
+// Every pixel of `after` is `colour` where the box covers it and as `before` elsewhere.
+void expectOnlyTheBoxPainted(const sim::Image& before, const sim::Image& after, const DrawnBox& box,
+                             sim::Rgb colour) {
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  ASSERT_EQ(after.pixels.size(), before.pixels.size());
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x)
+      ASSERT_EQ(sim::pixelAt(after, x, y), covers(box, x, y) ? colour : sim::pixelAt(before, x, y))
+          << "at " << x << ", " << y;
+}
+
+class DrawnBoxTest : public HostTest, public ::testing::WithParamInterface<DrawnBox> {};
+
+TEST_P(DrawnBoxTest, RasterBoxPaintsOnlyTheRasterPixelsItCovers) {
+  const DrawnBox& box = GetParam();
+  LWRaster* raster = rasters.create(8, 4, 0);
+  ASSERT_NE(raster, nullptr);
+  const sim::Image before = host.rasters[0]->image;
+  rasters.drawBox(raster, 0x102B, box.x, box.y, box.width, box.height);
+  expectOnlyTheBoxPainted(before, host.rasters[0]->image, box, sim::paletteColour(0x102B));
+}
+
+TEST_P(DrawnBoxTest, PanelBoxPaintsOnlyThePanelPixelsItCoversAndMarksThemTheModules) {
+  const DrawnBox& box = GetParam();
+  LWPanel* panel = panels.create("p", nullptr);
+  addCanvas(panel, 40, 30);
+  sim::queueDriver(host, [&](sim::Panel& open) {
+    const sim::Image before = open.framebuffer;
+    panels.drawFuncs->drawBox(panel, 0x102B, box.x, box.y, box.width, box.height);
+    expectOnlyTheBoxPainted(before, open.framebuffer, box, sim::paletteColour(0x102B));
+    const sim::Image& after = open.framebuffer;
+    for (int y = 0; y < after.height; ++y)
+      for (int x = 0; x < after.width; ++x)
+        EXPECT_EQ(after.paintedByModule.at(static_cast<size_t>(y) * after.width + x) != 0,
+                  covers(box, x, y))
+            << "at " << x << ", " << y;
+    return 1;
+  });
+  EXPECT_EQ(panels.open(panel, kOpenBlocking), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBox, DrawnBoxTest, ::testing::ValuesIn(kDrawnBoxes),
+                         [](const ::testing::TestParamInfo<DrawnBox>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(HostTest, PaletteGivesTheViewersColoursDistinctAndUnknownCodesGrey) {
   const int codes[] = {0x102A, 0x102B, 0x102C, 0x102E, 0x1030, 0x1038};

@@ -1,0 +1,23 @@
+#include "panel/viewer_events.h"
+
+#include "state/viewer_state.h"
+
+bool beginViewerEvent(bool ours) {
+  if (!ours || !viewer.panelOpen || viewer.eventRunning) return false;
+  viewer.eventRunning = 1;
+  return true;
+}
+
+void endViewerEvent() { viewer.eventRunning = 0; }
+
+void redrawCanvas(LWControl* canvas) {
+  viewer.redrawAsked = canvas;
+  canvas->draw(canvas, kDrawModeFull);
+  viewer.redrawAsked = nullptr;
+}
+
+bool takeAskedRedraw(LWControl* canvas) {
+  if (!viewer.eventRunning || canvas != viewer.redrawAsked) return false;
+  viewer.redrawAsked = nullptr;
+  return true;
+}
