@@ -7,13 +7,47 @@
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
-// Every byte the reader takes from the file comes through here. A failure is
-// remembered for the caller, which reports it as every other read failure is.
+// The first read ahead is small, since a lookup near the last one needs one
+// header; each further read doubles, so a long walk reads big blocks.
+constexpr int64_t kFirstReadAhead = 512;
+constexpr int64_t kLargestReadAhead = sizeof viewer.scanWindow;
+
+static void dropReadAhead() {
+  viewer.chunkReader.aheadLength = 0;
+  viewer.chunkReader.aheadReachesEnd = false;
+  viewer.chunkReader.aheadSize = kFirstReadAhead;
+}
+
+// Every byte the reader takes from the file comes through here, served from
+// the bytes read ahead where they hold it. A failure is remembered for the
+// caller, which reports it as every other read failure is.
 static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
-  FileRead got{0, true};
-  if (seekFile(viewer.file, offset)) got = readFile(viewer.file, buffer, count);
-  if (got.failed) viewer.chunkReader.readFailed = true;
-  return got;
+  ChunkReader& reader = viewer.chunkReader;
+  const int64_t aheadEnd = reader.aheadStart + reader.aheadLength;
+  const bool held = offset >= reader.aheadStart &&
+                    (offset + count <= aheadEnd || (reader.aheadReachesEnd && offset <= aheadEnd));
+  if (!held) {
+    if (count > kLargestReadAhead) return FileRead{0, reader.readFailed = true};
+    if (reader.aheadLength > 0 && offset >= aheadEnd)
+      reader.aheadSize = std::min(2 * reader.aheadSize, kLargestReadAhead);
+    const int64_t wanted = std::max(reader.aheadSize, count);
+    FileRead got{0, true};
+    if (seekFile(viewer.file, offset)) got = readFile(viewer.file, viewer.scanWindow, wanted);
+    // Bytes read before a bad spot still serve what lies before it.
+    if (got.failed && got.count < count) {
+      dropReadAhead();
+      reader.readFailed = true;
+      return FileRead{0, true};
+    }
+    reader.aheadStart = offset;
+    reader.aheadLength = got.count;
+    reader.aheadReachesEnd = !got.failed && got.count < wanted;
+  }
+  const int64_t available = reader.aheadStart + reader.aheadLength - offset;
+  const int64_t copied = std::min(count, available);
+  std::memcpy(buffer, viewer.scanWindow + (offset - reader.aheadStart),
+              static_cast<size_t>(copied));
+  return FileRead{copied, false};
 }
 
 void forgetChunks() {
@@ -25,6 +59,7 @@ void forgetChunks() {
 int refreshChunkReader() {
   ChunkReader& reader = viewer.chunkReader;
   reader.readFailed = false;
+  dropReadAhead();
   if (!viewer.file) return -1;
   if (reader.known && reader.fileSize == viewer.fileSize &&
       reader.fileModified == viewer.fileModified)
@@ -106,10 +141,14 @@ static void keepDetail(Chunk* chunk, const unsigned char* bytes, int64_t length,
 // detail shown, and the scope of the sub-chunks. A prefix the data cannot
 // hold leaves the container with no sub-chunks.
 static void readPrefix(int scope, const ChunkContainer* row, Chunk* chunk) {
-  const int64_t dataSize = chunk->dataEnd - chunk->dataStart;
+  // Only the bytes the prefix can take are read: a name, at most a read's length.
+  const int64_t wanted = row->prefix == kPrefixType            ? 4
+                         : row->prefix == kPrefixEnvelopeIndex ? 1
+                         : row->prefix >= kPrefixName          ? kChunkReadLength
+                                                               : 0;
   unsigned char* bytes = viewer.chunkReader.readBuffer;
   const FileRead got =
-      readChunkBytes(chunk->dataStart, bytes, std::min<int64_t>(dataSize, kChunkReadLength));
+      readChunkBytes(chunk->dataStart, bytes, std::min(wanted, chunk->dataEnd - chunk->dataStart));
   int64_t prefix = -1;
   switch (row->prefix) {
     case kPrefixNone:

@@ -103,4 +103,10 @@ struct ChunkReader {
   ChunkLevel path[kMaxChunkDepth];
   ChunkIndex index;
   unsigned char readBuffer[kChunkReadLength];
+  // The bytes last read ahead into the search's scan window, which is free
+  // between searches; valid only within one call from outside.
+  int64_t aheadStart;
+  int64_t aheadLength;
+  int64_t aheadSize;     // the next read's size, doubled while a walk goes on
+  bool aheadReachesEnd;  // the file ended inside the last read
 };

@@ -2,6 +2,7 @@
 // line each chunk gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,19 +180,36 @@ TEST(ChunkWalk, NestingDeeperThanTheLimitIsToldAndNotEntered) {
                               "180 LIST 38 DEEP ! nested deeper than 16");
 }
 
-TEST(ChunkWalk, UnreadableFileEndsTheWalkAsAFailure) {
+// As a disk with a bad spot: the bytes before it come, then reads fail.
+int64_t readAt = 0;
+constexpr int64_t kBadSpot = 200;
+ReadCall platformRead;
+SeekCall platformSeek;
+
+int64_t followedSeek(int descriptor, int64_t offset) {
+  readAt = offset;
+  return platformSeek(descriptor, offset);
+}
+
+int64_t readFailingAtBadSpot(int descriptor, void* buffer, int64_t count) {
+  if (readAt >= kBadSpot) return -1;
+  const int64_t got = platformRead(descriptor, buffer, std::min(count, kBadSpot - readAt));
+  if (got > 0) readAt += got;
+  return got;
+}
+
+TEST(ChunkWalk, UnreadableBytesEndTheWalkAsAFailureAfterTheChunksBeforeThem) {
   ViewedChunks viewed(lwo2Object());
-  static int readsLeft;
-  readsLeft = 6;
-  static ReadCall platformRead = readCall();
-  setFileCall("read", asFileCall(+[](int descriptor, void* buffer, int64_t count) -> int64_t {
-                return readsLeft-- > 0 ? platformRead(descriptor, buffer, count) : -1;
-              }));
+  platformRead = readCall();
+  platformSeek = seekCall();
+  setFileCall("seek", asFileCall(followedSeek));
+  setFileCall("read", asFileCall(readFailingAtBadSpot));
   const Lines lines = walkLines();
   setFileCall("read", nullptr);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "(read failed)");
-  EXPECT_LT(lines.size(), 6u);
+  setFileCall("seek", nullptr);
+  EXPECT_EQ(lines, (Lines{"0 FORM 360 LWO2", "  12 TAGS 13", "  34 LAYR 18", "  60 PNTS 36",
+                          "  104 BBOX 24", "  136 POLS 13", "  158 PTAG 8", "  174 CLIP 26",
+                          "    186 STIL 16", "(read failed)"}));
 }
 
 }  // namespace
