@@ -122,9 +122,9 @@ bool locateChunks(int64_t position, ChunkSpot* spot) {
       reader.pathDepth = depth + 1;
     }
     spot->depth = depth + 1;
-    const Chunk& chunk = cached.chunk;
-    if (!chunkHasChildren(chunk) || position < chunk.childStart || position >= chunk.dataEnd) break;
-    level = innerChunkLevel(chunk);
+    const ChunkLevel inner = innerChunkLevel(cached.chunk);
+    if (!chunkHasChildren(cached.chunk) || position < inner.start || position >= inner.end) break;
+    level = inner;
   }
   if (spot->depth == 0) return true;
   ChunkLevel& innermost = reader.path[spot->depth - 1];

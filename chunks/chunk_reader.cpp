@@ -91,7 +91,9 @@ ChunkLevel innerChunkLevel(const Chunk& container) {
   ChunkLevel level{};
   level.scope = container.inner;
   level.start = container.childStart;
-  level.end = container.dataEnd;
+  // Sub-chunks of a container that runs past its parent end with the parent.
+  level.end = container.problems & kChunkPastParent ? std::min(container.dataEnd, container.end)
+                                                    : container.dataEnd;
   level.previous = -1;
   level.chunk.end = level.start;
   return level;

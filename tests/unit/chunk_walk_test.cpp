@@ -154,6 +154,12 @@ const FaultyFile kFaultyFiles[] = {
     {"GLB header length short of the file",
      "glTF" + littleEndian(2, 4) + littleEndian(24, 4) + glbChunk("JSON", "{}  ") + "zz",
      {"0 glTF 24 ! length is not the file's size, 2 bytes left over after it", "  12 JSON 4"}},
+    {"container past its parent, its sub-chunks kept within the parent",
+     iff("LIST", "TEST" + std::string("FORM") + bigEndian(40, 4) + "TEST" + iff("AAAA", "aa") +
+                     iff("BBBB", "bb")) +
+         iff("CCCC", "cc"),
+     {"0 LIST 36 TEST", "  12 FORM 40 TEST ! runs past its parent", "    24 AAAA 2",
+      "    34 BBBB 2", "44 CCCC 2"}},
     {"LightWave sub-chunk past its container",
      iff("FORM", "LWO2" + iff("SURF", name("S") + name("") + "COLR" + bigEndian(20, 2) +
                                           std::string(6, 'c'))),
