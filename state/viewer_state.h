@@ -10,6 +10,7 @@
 #include "host/messages.h"
 #include "host/panel.h"
 #include "host/raster.h"
+#include "state/chunk_records.h"
 
 enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
 enum ByteOrder { kIntel = 0, kMotorola = 1 };
@@ -88,6 +89,9 @@ struct ViewerState {
   // made from them, handed to the stream in big writes instead of per field.
   unsigned char printChunk[kPrintChunkSize + kMaxColumns];  // slack: rows are read 16 at a time
   char printBlock[kPrintBlockSize];
+
+  // Chunks: the path last looked up and the checkpoints of one wide level
+  ChunkReader chunkReader;
 
   // Host services and handles, renewed at every activation
   LWPanelFuncs* panelFuncs;

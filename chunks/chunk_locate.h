@@ -1,0 +1,34 @@
+// The chunks at a position: the path from the file's top level down to the
+// innermost chunk that holds it, and the moves between chunks. Lookups near
+// the last one reuse its path, and a level of very many chunks keeps
+// checkpoints of its headers, so a lookup after a jump reads few headers.
+#pragma once
+
+#include <cstdint>
+
+#include "state/chunk_records.h"
+
+struct ChunkSpot {
+  int depth;             // chunks holding the position, outermost first in viewer.chunkReader.path
+  int64_t offsetInData;  // from the innermost chunk's first data byte; negative in its header
+  int64_t dataSize;
+  int64_t leftoverHere;  // where the position lies in bytes left over: how many, else 0
+};
+
+// Finds the chunks holding position. False when the file has no known chunks
+// or could not be read (chunkReadFailed tells which); spot->depth is then 0.
+bool locateChunks(int64_t position, ChunkSpot* spot);
+
+// The innermost chunk of a spot found by locateChunks.
+const Chunk& innermostChunk(const ChunkSpot& spot);
+
+// Where each move between chunks goes from position, or kNoChunkTarget.
+constexpr int64_t kNoChunkTarget = -1;
+// The header of the next chunk at the innermost chunk's level.
+int64_t nextChunkTarget(int64_t position);
+// The innermost chunk's header, or the previous sibling's when at its header.
+int64_t previousChunkTarget(int64_t position);
+// The first sub-chunk's header, or the first data byte of a chunk without any.
+int64_t innerChunkTarget(int64_t position);
+// The header of the innermost chunk's parent.
+int64_t outerChunkTarget(int64_t position);

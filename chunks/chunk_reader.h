@@ -1,0 +1,46 @@
+// Reading chunk headers from the viewed file, and the depth-first walk over
+// them. Only headers are read, and the data is skipped, except where a rule
+// needs the data itself (a container's prefix, PNG's CRC).
+#pragma once
+
+#include <cstdint>
+
+#include "state/chunk_records.h"
+
+// Makes the reader's records fit the viewed file: when the file is another
+// one or has changed, what was cached is dropped and the format is taken
+// again from the first bytes. Returns the row of kChunkFileFormats, or -1
+// when the file has no known chunks, no file is open, or it cannot be read.
+int refreshChunkReader();
+// Drops everything cached, for a file just opened.
+void forgetChunks();
+// Whether a read failed since the last refreshChunkReader.
+bool chunkReadFailed();
+
+// The file's top level, as a level to walk.
+ChunkLevel topChunkLevel(int format);
+// Whether a header could start at offset within the level: not past its end
+// or the file's, nor in bytes too few for a header at the end of a level
+// that the file holds whole.
+bool chunkFollows(const ChunkLevel& level, int64_t offset);
+// Reads the chunk whose header is at offset in the level at depth (0 for the
+// top). With checkContent, the problems that need the data are looked for
+// too. False when the file could not be read.
+bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkContent, Chunk* chunk);
+// The level of a container's sub-chunks.
+ChunkLevel innerChunkLevel(const Chunk& container);
+// Whether the chunk has sub-chunks to walk.
+bool chunkHasChildren(const Chunk& chunk);
+
+// The depth-first walk over every chunk of the file, in file order. Its
+// memory is fixed: one record per level.
+struct ChunkWalk {
+  ChunkLevel levels[kMaxChunkDepth];  // chunk.end is where the level goes on
+  int depth;                          // levels in use
+};
+
+// Starts the walk; false when the file has no known chunks.
+bool startChunkWalk(ChunkWalk* walk);
+// The next chunk and its depth; false at the end of the walk or when the file
+// could not be read (chunkReadFailed tells which).
+bool nextChunkInWalk(ChunkWalk* walk, Chunk* chunk, int* depth);
