@@ -151,9 +151,14 @@ void eventWhileOpen(LWControl* control, void* userData) {
 
 template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
 void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
-  if (!isOurOpenControl(control, field)) return;
+  if (isOurOpenControl(control, field)) draw(control, userData, drawMode);
+}
+
+// Only the page's own draw takes the file as it is now: a change taken in
+// the icon's draw would leave the page stale and the next key none the wiser.
+void drawPageOfFileNow(LWControl* control, void* userData, int drawMode) {
   remeasureFile();
-  draw(control, userData, drawMode);
+  drawPage(control, userData, drawMode);
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
@@ -179,7 +184,7 @@ void attachCallbacks() {
   attachEvent<&ViewerState::scrollSlider, onScroll>();
   attachEvent<&ViewerState::searchField, onSearch>();
   attachEvent<&ViewerState::newButton, requestFile>();
-  attachDraw<&ViewerState::dumpCanvas, drawPage>();
+  attachDraw<&ViewerState::dumpCanvas, drawPageOfFileNow>();
   attachDraw<&ViewerState::iconCanvas, drawIcon>();
 }
 

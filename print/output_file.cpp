@@ -20,6 +20,14 @@ static const char kViewedFile[] = "Can't print into the file being viewed";
 
 static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, viewer.outputPath); }
 
+// A program that saves by renaming may have put a new file under the viewed
+// name since the viewer last looked: printing into that name would replace
+// what was just saved with a dump of the old version.
+static bool isUnderShownName(const FileIdentity& output) {
+  FileIdentity named;
+  return identifyCall()(viewer.fileName, &named) && sameFileIdentity(named, output);
+}
+
 // Every check below is made on the handle that was opened, never on the name
 // again: another process may point the name elsewhere at any moment, and the
 // file the name meant a moment ago is not the one that will be written.
@@ -75,7 +83,11 @@ static const char* openOutputStream(bool append, FILE** stream) {
   if (!GetFileInformationByHandle(output, &mine) ||
       !GetFileInformationByHandle(viewedHandle, &viewed))
     return refuseHandle(output, kCouldntWrite);
-  if (sameFile(mine, viewed)) return refuseHandle(output, kViewedFile);
+  const FileIdentity identity{
+      mine.dwVolumeSerialNumber,
+      (static_cast<uint64_t>(mine.nFileIndexHigh) << 32) | mine.nFileIndexLow};
+  if (sameFile(mine, viewed) || isUnderShownName(identity))
+    return refuseHandle(output, kViewedFile);
   if (!append && !emptyFile(output)) return refuseHandle(output, kCouldntWrite);
   const bool startLine = append && endsWithinALine(output);
   // Text mode, so every line end the print writes becomes CR LF.
@@ -135,7 +147,10 @@ static const char* openOutputStream(bool append, FILE** stream) {
   struct stat output, viewed;
   if (fstat(descriptor, &output) != 0 || fstat(fileno(viewer.file), &viewed) != 0)
     return refuseDescriptor(descriptor, kCouldntWrite);
-  if (sameFile(output, viewed)) return refuseDescriptor(descriptor, kViewedFile);
+  const FileIdentity identity{static_cast<uint64_t>(output.st_dev),
+                              static_cast<uint64_t>(output.st_ino)};
+  if (sameFile(output, viewed) || isUnderShownName(identity))
+    return refuseDescriptor(descriptor, kViewedFile);
   // Only a regular file can be emptied; a device or FIFO has nothing to keep.
   if (!append && S_ISREG(output.st_mode) && ftruncate(descriptor, 0) != 0)
     return refuseDescriptor(descriptor, kCouldntWrite);

@@ -7,10 +7,22 @@
 #include <cstdint>
 #include <ctime>
 
+// Which file of the system it is, whatever name reaches it: device and
+// inode, or on Windows the volume and the file index.
+struct FileIdentity {
+  uint64_t volume;
+  uint64_t index;
+};
+
+inline bool sameFileIdentity(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.index == b.index;
+}
+
 struct FileFacts {
   int64_t size;
   time_t modified;
   bool regular;  // a plain file, not a folder, device, FIFO or socket
+  FileIdentity identity;
 };
 
 // The calls, in one form on every platform, on the descriptor of the open file.
@@ -21,7 +33,11 @@ using SeekCall = int64_t (*)(int descriptor, int64_t offset);
 // "stat": the file's facts from its handle; false when they could not be read.
 using StatCall = bool (*)(int descriptor, FileFacts* facts);
 
-// Any of the three, as the table holds it.
+// "identify": the identity of the regular file the name names now, following
+// symbolic links; false when it names none, or something else.
+using IdentifyCall = bool (*)(const char* name, FileIdentity* identity);
+
+// Any of the four, as the table holds it.
 using FileCall = void (*)();
 
 // Puts replacement in place of the named call, or the platform's own call
@@ -39,3 +55,4 @@ FileCall asFileCall(Call call) {
 ReadCall readCall();
 SeekCall seekCall();
 StatCall statCall();
+IdentifyCall identifyCall();

@@ -33,7 +33,8 @@ int64_t referenceFind(const Bytes& data, int64_t position, const Bytes& pattern)
 class ScanFile {
  public:
   explicit ScanFile(const Bytes& data)
-      : path_(testPath("file_scan_" + std::to_string(count_++) + ".bin")) {
+      : path_(testPath("file_scan_" + std::to_string(count_++) + ".bin")),
+        size_(static_cast<int64_t>(data.size())) {
     std::FILE* out = std::fopen(path_.c_str(), "wb");
     std::fwrite(data.data(), 1, data.size(), out);
     std::fclose(out);
@@ -48,12 +49,13 @@ class ScanFile {
 
   int64_t find(int64_t position, const Bytes& pattern) {
     std::memcpy(viewer.searchPattern, pattern.data(), pattern.size());
-    return findInFile(file_, position, static_cast<int>(pattern.size()));
+    return findInFile(file_, position, static_cast<int>(pattern.size()), size_);
   }
 
  private:
   static inline int count_ = 0;
   std::string path_;
+  int64_t size_;
   std::FILE* file_;
 };
 
