@@ -261,6 +261,12 @@ void onSearch(LWControl*, void*) {
     reportReadFailure(kCouldNotRead);
     return;
   }
+  // The file may have been cut short while the scan read it: a hit that it
+  // no longer holds is no place to move to.
+  if (hit >= 0) {
+    redrawIfFileChanged();
+    if (hit + length > viewedExtent()) hit = kNoOccurrence;
+  }
   if (hit == kNoOccurrence) {
     viewer.messageFuncs->info(kNotFound, nullptr);
     return;
