@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!stream || facts.size != static_cast<int64_t>(file.size())) std::abort();
 
   std::memcpy(viewer.searchPattern, pattern, static_cast<size_t>(patternLength));
-  const int64_t found = findInFile(stream, position, patternLength);
+  const int64_t found = findInFile(stream, position, patternLength, facts.size);
   std::fclose(stream);
   const int64_t expected = referenceFind(file, position, pattern, patternLength);
   if (found != expected) {

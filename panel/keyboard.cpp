@@ -125,7 +125,7 @@ static void runMoveKey(int key) {
       break;
     case kKeyEnd:
     case kKeyEndAlt:
-      moveTo(0, viewer.fileSize - viewer.pageSize);
+      moveTo(0, viewedExtent() - viewer.pageSize);
       break;
     default:
       break;

@@ -150,9 +150,15 @@ template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
 void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
   const bool asked = takeAskedRedraw(control);
   if (!asked && !beginViewerEvent(control == viewer.*field)) return;
-  remeasureFile();
   draw(control, userData, drawMode);
   if (!asked) endViewerEvent();
+}
+
+// Only the page's own draw takes the file as it is now: a change taken in
+// the icon's draw would leave the page stale and the next key none the wiser.
+void drawPageOfFileNow(LWControl* control, void* userData, int drawMode) {
+  remeasureFile();
+  drawPage(control, userData, drawMode);
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
@@ -178,7 +184,7 @@ void attachCallbacks() {
   attachEvent<&ViewerState::scrollSlider, onScroll>();
   attachEvent<&ViewerState::searchField, onSearch>();
   attachEvent<&ViewerState::newButton, requestFile>();
-  attachDraw<&ViewerState::dumpCanvas, drawPage>();
+  attachDraw<&ViewerState::dumpCanvas, drawPageOfFileNow>();
   attachDraw<&ViewerState::iconCanvas, drawIcon>();
 }
 

@@ -114,17 +114,19 @@ void printDump() {
 
   const bool entireFile = viewer.printRange == kPrintFile;
   int64_t offset = entireFile ? 0 : viewer.position;
-  int64_t left = entireFile ? viewer.fileSize : viewer.pageSize;
+  int64_t left =
+      std::min<int64_t>(entireFile ? viewedExtent() : viewer.pageSize, viewedExtent() - offset);
   // Whole pages per read, so no row ever spans two chunks.
   const int chunkSize = kPrintChunkSize / viewer.pageSize * viewer.pageSize;
-  // The rows read before a failure are printed; the dump stops there.
+  // The rows read before a failure are printed; the dump stops there. A file
+  // cut short while it prints ends before its measured size, and what was
+  // printed of it is no more the whole range than after a failed read.
   bool unreadable = !seekFile(viewer.file, offset);
   while (!unreadable && left > 0 && !output.failed) {
-    const FileRead got =
-        readFile(viewer.file, viewer.printChunk, std::min<int64_t>(left, chunkSize));
+    const int64_t wanted = std::min<int64_t>(left, chunkSize);
+    const FileRead got = readFile(viewer.file, viewer.printChunk, wanted);
     writeDumpLines(&output, static_cast<int>(got.count), offset, rowsNeedSwap());
-    unreadable = got.failed;
-    if (got.count == 0) break;
+    unreadable = got.failed || got.count < wanted;
     offset += got.count;
     left -= got.count;
   }

@@ -26,6 +26,14 @@ constexpr int kOutputStallMilliseconds = 10000;
 
 static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, viewer.outputPath); }
 
+// A program that saves by renaming may have put a new file under the viewed
+// name since the viewer last looked: printing into that name would replace
+// what was just saved with a dump of the old version.
+static bool isUnderShownName(const FileIdentity& output) {
+  FileIdentity named;
+  return identifyCall()(viewer.fileName, &named) && sameFileIdentity(named, output);
+}
+
 // Every check below is made on the handle that was opened, never on the name
 // again: another process may point the name elsewhere at any moment, and the
 // file the name meant a moment ago is not the one that will be written.
@@ -83,7 +91,11 @@ static const char* openOutputDescriptor(bool append, int* opened, bool* startLin
   if (!GetFileInformationByHandle(output, &mine) ||
       !GetFileInformationByHandle(viewedHandle, &viewed))
     return refuseHandle(output, kCouldntWrite);
-  if (sameFile(mine, viewed)) return refuseHandle(output, kViewedFile);
+  const FileIdentity identity{
+      mine.dwVolumeSerialNumber,
+      (static_cast<uint64_t>(mine.nFileIndexHigh) << 32) | mine.nFileIndexLow};
+  if (sameFile(mine, viewed) || isUnderShownName(identity))
+    return refuseHandle(output, kViewedFile);
   if (!append && !emptyFile(output)) return refuseHandle(output, kCouldntWrite);
   *startLine = append && endsWithinALine(output);
   // Text mode, so every line end the print writes becomes CR LF.
@@ -146,7 +158,8 @@ static const char* openOutputDescriptor(bool append, int* opened, bool* startLin
   if (fstat(descriptor, &output) != 0 || fstat(fileno(viewer.file), &viewed) != 0 ||
       !statCall()(descriptor, &kind))
     return refuseDescriptor(descriptor, kCouldntWrite);
-  if (sameFile(output, viewed)) return refuseDescriptor(descriptor, kViewedFile);
+  if (sameFile(output, viewed) || isUnderShownName(kind.identity))
+    return refuseDescriptor(descriptor, kViewedFile);
   // A dump written into a disk or partition would overwrite what it holds.
   // Terminals, FIFOs and sockets only pass the bytes on.
   if (kind.blockDevice) return refuseDescriptor(descriptor, kCouldntWrite);

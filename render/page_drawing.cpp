@@ -1,5 +1,6 @@
 #include "render/page_drawing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/codes.h"
@@ -110,12 +111,15 @@ static void showModulo() {
 
 // The rows read before a failure are drawn, and the box says the rest could
 // not be read. A host redraws the canvas once a box has closed, so the same
-// page failing again does not bring the box back, over and over.
+// page failing again does not bring the box back, over and over. Bytes past
+// the measured size are not shown, so that the page ends where a
+// search and a print end: a file that reports no size holds none here.
 void drawPage(LWControl*, void*, int) {
   if (!viewer.file) return;
   FileRead page{0, true};
   if (seekFile(viewer.file, viewer.position))
-    page = readFile(viewer.file, viewer.pageBuffer, viewer.pageSize);
+    page = readFile(viewer.file, viewer.pageBuffer,
+                    std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position));
   const int byteCount = static_cast<int>(page.count);
   showModulo();
   drawOffsetColumn(byteCount);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "render/page_drawing.h"
 #include "search/file_scan.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
@@ -252,10 +253,20 @@ void onSearch(LWControl*, void*) {
   getControlText(viewer.searchField, text, sizeof text);
   if (!viewer.file || text[0] == '\0') return;
   int length = buildPattern(text);
-  int64_t hit = length > 0 ? findInFile(viewer.file, viewer.position, length) : kNoOccurrence;
+  // Taken after the last host call, which may have run while the file changed,
+  // so the scan ends where the page ends and every hit is a place to move to.
+  redrawIfFileChanged();
+  int64_t hit =
+      length > 0 ? findInFile(viewer.file, viewer.position, length, viewedExtent()) : kNoOccurrence;
   if (hit == kScanReadFailed) {
     reportReadFailure(kCouldNotRead);
     return;
+  }
+  // The file may have been cut short while the scan read it: a hit that it
+  // no longer holds is no place to move to.
+  if (hit >= 0) {
+    redrawIfFileChanged();
+    if (hit + length > viewedExtent()) hit = kNoOccurrence;
   }
   if (hit == kNoOccurrence) {
     viewer.messageFuncs->info(kNotFound, nullptr);

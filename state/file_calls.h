@@ -8,11 +8,23 @@
 #include <cstdint>
 #include <ctime>
 
+// Which file of the system it is, whatever name reaches it: device and
+// inode, or on Windows the volume and the file index.
+struct FileIdentity {
+  uint64_t volume;
+  uint64_t index;
+};
+
+inline bool sameFileIdentity(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.index == b.index;
+}
+
 struct FileFacts {
   int64_t size;
   time_t modified;
   bool regular;      // a plain file, not a folder, device, FIFO or socket
   bool blockDevice;  // a disk or a part of one: writing it overwrites what it holds
+  FileIdentity identity;
 };
 
 // The calls, in one form on every platform, on the descriptor of an open file.
@@ -30,6 +42,10 @@ using WriteCall = int64_t (*)(int descriptor, const void* buffer, int64_t count)
 // plain files ask to wait, and Windows writes to no other kind.
 using WaitCall = int (*)(int descriptor, int milliseconds);
 #endif
+
+// "identify": the identity of the regular file the name names now, following
+// symbolic links; false when it names none, or something else.
+using IdentifyCall = bool (*)(const char* name, FileIdentity* identity);
 
 // Any of them, as the table holds it.
 using FileCall = void (*)();
@@ -53,3 +69,4 @@ WriteCall writeCall();
 #if !defined(_WIN32)
 WaitCall waitCall();
 #endif
+IdentifyCall identifyCall();

@@ -19,6 +19,7 @@ static void showFileFacts(const FileFacts& facts) {
 static void takeFacts(const FileFacts& facts) {
   viewer.fileSize = facts.size;
   viewer.fileModified = facts.modified;
+  viewer.fileIdentity = facts.identity;
   showFileFacts(facts);
 }
 
@@ -30,17 +31,45 @@ void startViewing(FILE* file, const FileFacts& facts) {
   showPositionOnSlider();
 }
 
+static void takeChangedFacts(const FileFacts& facts) {
+  takeFacts(facts);
+  viewer.position = clampedToFile(viewer.position);
+  showPositionOnSlider();
+}
+
+// Many programs save by renaming a new file over the old name, and a link
+// may be pointed at a new version: the open handle would go on showing a
+// file the name no longer means. A name that now names nothing (deleted)
+// leaves the open file shown.
+static bool followShownName() {
+  FileIdentity named;
+  if (!identifyCall()(viewer.fileName, &named) || sameFileIdentity(named, viewer.fileIdentity))
+    return false;
+  FileFacts facts;
+  FILE* file = openViewedFile(viewer.fileName, &facts);
+  if (!file) return false;
+  if (sameFileIdentity(facts.identity, viewer.fileIdentity)) {
+    std::fclose(file);
+    return false;
+  }
+  std::fclose(viewer.file);
+  viewer.file = file;
+  viewer.unreadablePage = -1;
+  takeChangedFacts(facts);
+  viewer.messageFuncs->info(kFollowedSavedFile, viewer.fileName);
+  return true;
+}
+
 // Another program may grow, shrink or rewrite the file while it is shown; a
 // size kept from the open would let the page, the search and the print
 // contradict each other and the Size display.
 bool remeasureFile() {
   if (!viewer.file) return false;
+  if (followShownName()) return true;
   FileFacts facts;
   if (!measureFile(viewer.file, &facts)) return false;
   if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified) return false;
-  takeFacts(facts);
-  viewer.position = clampedToFile(viewer.position);
-  showPositionOnSlider();
+  takeChangedFacts(facts);
   return true;
 }
 

@@ -7,11 +7,14 @@
 #include "state/viewed_file.h"
 
 constexpr char kCouldNotRead[] = "Couldn't read";
+// Shown when the viewer took up the file that was saved under the shown name.
+constexpr char kFollowedSavedFile[] = "File was saved over; showing the new one";
 
 // Makes the file just opened the one viewed, at offset 0, its facts shown.
 void startViewing(FILE* file, const FileFacts& facts);
 
-// Takes the size and date of the open file anew from its handle. When they
+// Takes the size and date of the open file anew from its handle, or opens
+// the shown name again when it names another file now. When anything
 // changed, the Size and Date displays, the slider and the position follow
 // and the result is true; the page is the caller's to draw.
 bool remeasureFile();

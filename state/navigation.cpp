@@ -24,7 +24,7 @@ static int sliderValueAt(int64_t position) {
 
 // The upper bound first, so an empty file gives 0.
 int64_t clampedToFile(int64_t offset) {
-  if (offset > viewer.fileSize - 1) offset = viewer.fileSize - 1;
+  if (offset > viewedExtent() - 1) offset = viewedExtent() - 1;
   return offset < 0 ? 0 : offset;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
@@ -82,9 +84,12 @@ FileRead readFile(FILE* file, void* buffer, int64_t count) {
   const int descriptor = descriptorOf(file);
   FileRead done{0, false};
   while (done.count < count) {
+    errno = 0;
     const int64_t got = readCall()(descriptor, static_cast<unsigned char*>(buffer) + done.count,
                                    count - done.count);
     if (got == 0) break;
+    // A signal that arrived while the read waited is no fault of the file.
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       done.failed = true;
       break;

@@ -11,6 +11,7 @@
 #include "host/panel.h"
 #include "host/raster.h"
 #include "state/chunk_records.h"
+#include "state/file_calls.h"
 
 enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
 enum ByteOrder { kIntel = 0, kMotorola = 1 };
@@ -54,7 +55,8 @@ struct ViewerState {
   FILE* file;
   int64_t fileSize;
   time_t fileModified;
-  int64_t unreadablePage;  // where the page last failed to be read, or -1
+  FileIdentity fileIdentity;  // of the open file, to tell when its name names another
+  int64_t unreadablePage;     // where the page last failed to be read, or -1
 
   // Paging
   int64_t position;
@@ -147,6 +149,13 @@ inline int displayFormat(int dataType, int unsignedInts) {
 }
 
 inline int currentDisplayFormat() { return displayFormat(viewer.dataType, viewer.unsignedInts); }
+
+// The bytes the page, the search and the print take the file to hold. A file
+// that grew past the largest viewable size while viewed is viewed up to it,
+// so that no offset ever loses a digit.
+inline int64_t viewedExtent() {
+  return viewer.fileSize < kLargestViewableFile ? viewer.fileSize : kLargestViewableFile;
+}
 
 // Values are reversed per element when the file's order is not the host's.
 inline bool rowsNeedSwap() { return viewer.byteOrder != viewer.hostByteOrder; }

@@ -29,12 +29,6 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-// The first row's printable characters, without the blanks after them.
-std::string firstRowText(sim::Panel& panel) {
-  std::string row = shownPage(panel).printable.text[0];
-  return row.erase(row.find_last_not_of(' ') + 1);
-}
-
 // The boxes shown so far, each as its text and second line.
 std::vector<std::string> shownBoxes(const sim::Host& host) {
   std::vector<std::string> boxes;
@@ -176,21 +170,6 @@ TEST_F(PlatformTest, NamesInAnyLanguageAreViewedAndPrintedToUnderThatName) {
     // Nothing else appeared: the names on disk are the ones asked for.
     EXPECT_EQ(entriesIn(folder), c.other ? 4u : 2u) << c.what;
   }
-}
-
-// A save that writes the new file beside the old one, moves the old one
-// away as a backup and moves the new one into its place. (Windows can also
-// replace in one move when every holder of the old file shares its deletion;
-// Wine refuses to replace any open file, so that move cannot be shown here.)
-bool saveByReplacing(const std::filesystem::path& saved, const std::filesystem::path& target,
-                     const std::filesystem::path& backup) {
-#if defined(_WIN32)
-  return MoveFileExW(target.wstring().c_str(), backup.wstring().c_str(), 0) &&
-         MoveFileExW(saved.wstring().c_str(), target.wstring().c_str(), 0);
-#else
-  return std::rename(target.c_str(), backup.c_str()) == 0 &&
-         std::rename(saved.c_str(), target.c_str()) == 0;
-#endif
 }
 
 // Another program saves over the viewed file, then deletes it.

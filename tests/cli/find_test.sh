@@ -38,6 +38,16 @@ expect_text "nothing found relays the viewer's message" "$(cat "$scratch/err")" 
 expect_equal "something found exits 0" "$?" 0
 expect_equal "the end of the hits is no error" "$(cat "$scratch/err")" ""
 
+# Files under /proc report no size but hold text. The viewer takes them at
+# their size, so no hit lies where its page cannot go, and --all ends.
+if grep -q version /proc/version 2>/dev/null; then
+  "$hexlume" find /proc/version --all version >"$scratch/out" 2>"$scratch/err"
+  expect_equal "a file reporting no size holds no hit" "$?" 1
+  expect_equal "a file reporting no size gives no offset" "$(cat "$scratch/out")" ""
+  expect_text "a file reporting no size relays the viewer's message" "$(cat "$scratch/err")" \
+    "hexlume: Search string not found."
+fi
+
 # Hex digits without a pair are not searched, and the command says so.
 # name | pattern | what the warning says, empty for none
 while IFS='|' read -r name pattern says; do

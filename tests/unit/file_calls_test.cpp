@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -48,6 +50,54 @@ int64_t readFailingFrom(int descriptor, void* buffer, int64_t count) {
 int64_t failingSeek(int, int64_t) { return -1; }
 bool failingStat(int, FileFacts*) { return false; }
 
+// A failed call may still have scribbled over what it was handed.
+bool failingStatLeavingGarbage(int, FileFacts* facts) {
+  facts->size = 5;
+  facts->modified = 0;
+  facts->identity = {1, 1};
+  return false;
+}
+
+// A signal arrives once, while the first read waits.
+bool interrupted = false;
+int64_t readInterruptedOnce(int descriptor, void* buffer, int64_t count) {
+  if (!interrupted) {
+    interrupted = true;
+    errno = EINTR;
+    return -1;
+  }
+  return platformRead(descriptor, buffer, count);
+}
+
+// As a pipe-backed or network file system may: fewer bytes than asked for,
+// though the file goes on. Each call's end is kept, to show that the reads
+// after a short one ask for the rest and for no byte past it.
+struct ReadRequest {
+  const unsigned char* start;
+  const unsigned char* end;
+};
+std::vector<ReadRequest> readRequests;
+int64_t readSevenAtATime(int descriptor, void* buffer, int64_t count) {
+  const auto* start = static_cast<const unsigned char*>(buffer);
+  readRequests.push_back({start, start + count});
+  return platformRead(descriptor, buffer, std::min<int64_t>(count, 7));
+}
+
+// Another program cuts the file to cutTo once a read has reached cutAfter;
+// the read that got there has its bytes already.
+std::string cutPath;
+int64_t cutAfter = 0;
+int64_t cutTo = 0;
+int64_t readThenCut(int descriptor, void* buffer, int64_t count) {
+  const int64_t got = platformRead(descriptor, buffer, count);
+  if (got > 0) nextReadAt += got;
+  if (nextReadAt >= cutAfter && cutTo >= 0) {
+    std::filesystem::resize_file(cutPath, static_cast<std::uintmax_t>(cutTo));
+    cutTo = -1;
+  }
+  return got;
+}
+
 class UnreadableFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,7 +107,8 @@ class UnreadableFile : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* name : {"read", "seek", "stat"}) EXPECT_TRUE(setFileCall(name, nullptr));
+    for (const char* name : {"read", "seek", "stat", "identify"})
+      EXPECT_TRUE(setFileCall(name, nullptr));
   }
 
   void failReadsFrom(int64_t offset) {
@@ -158,6 +209,9 @@ TEST_F(UnreadableFile, PageShowsTheRowsBeforeTheFailureAndTheBoxOncePerPage) {
     sim::pressKey(panel, kKeyHome);
     EXPECT_EQ(shownRows(panel), 32);
     EXPECT_EQ(boxes().size(), 2u);
+    sim::pressKey(panel, kKeyPageDown);
+    EXPECT_EQ(shownRows(panel), 6);
+    EXPECT_EQ(boxes().size(), 3u) << "failing again after a readable page says so again";
   });
 }
 
@@ -209,6 +263,86 @@ TEST_F(UnreadableFile, FileWhoseFactsCannotBeReadIsNotOpened) {
     EXPECT_EQ(viewer.file, nullptr);
   });
   EXPECT_EQ(boxes(), std::vector<std::string>{failure("Couldn't open")});
+}
+
+TEST_F(UnreadableFile, ReadBrokenOffByASignalIsTriedAgain) {
+  makeFile(2000);
+  interrupted = false;
+  ASSERT_TRUE(setFileCall("read", asFileCall(readInterruptedOnce)));
+  view([this](sim::Panel& panel) { EXPECT_EQ(shownRows(panel), 32); });
+  EXPECT_TRUE(interrupted);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(UnreadableFile, ShortReadIsFollowedByReadsOfTheMissingBytesOnly) {
+  std::string bytes(700, '.');
+  for (size_t i = 0; i < bytes.size(); i += 10) bytes[i] = static_cast<char>('A' + i / 10 % 26);
+  path = testPath("viewed.bin");
+  std::ofstream(path, std::ios::binary) << bytes;
+  readRequests.clear();
+  ASSERT_TRUE(setFileCall("read", asFileCall(readSevenAtATime)));
+  view([&](sim::Panel& panel) {
+    readRequests.clear();
+    sim::pressKey(panel, kKeyPageDown);  // the last 188 bytes, from offset 512
+    EXPECT_EQ(shownOffset(panel), 512);
+    EXPECT_EQ(page(panel).printable.text.at(0), bytes.substr(512, 16));
+    EXPECT_EQ(page(panel).printable.text.at(11), bytes.substr(688, 12) + "    ");
+  });
+  ASSERT_EQ(readRequests.size(), 188u / 7u + 1u);
+  for (size_t i = 1; i < readRequests.size(); ++i) {
+    EXPECT_EQ(readRequests[i].start, readRequests[i - 1].start + 7) << "read " << i;
+    EXPECT_EQ(readRequests[i].end, readRequests[0].end) << "read " << i;
+  }
+  EXPECT_EQ(readRequests[0].end - readRequests[0].start, 188);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(UnreadableFile, FailedMeasureKeepsTheSizeAndPositionShown) {
+  makeFile(2000);
+  view([this](sim::Panel& panel) {
+    sim::pressKey(panel, kKeyPageDown);
+    sim::pressKey(panel, kKeyPageDown);
+    ASSERT_TRUE(setFileCall("stat", asFileCall(failingStatLeavingGarbage)));
+    sim::drawCanvas(control(viewer.dumpCanvas));
+    sim::pressKey(panel, kKeyDown);
+    EXPECT_EQ(shownOffset(panel), 1040);
+    EXPECT_EQ(control(viewer.sizeInfo).text, "2000");
+  });
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(UnreadableFile, PrintOfAFileCutShortWhileItPrintsSaysItIsIncomplete) {
+  cutPath = makeFile(200000);
+  cutAfter = 65536 + 1;
+  ASSERT_TRUE(setFileCall("seek", asFileCall(followedSeek)));
+  const std::string output = testPath("out.txt");
+  view([&](sim::Panel& panel) {
+    cutTo = 70000;
+    ASSERT_TRUE(setFileCall("read", asFileCall(readThenCut)));
+    printEntireFile(panel, output);
+  });
+  EXPECT_EQ(boxes(), std::vector<std::string>{failure(kPrintIncomplete)});
+  const std::vector<std::string> lines = linesOf(output);
+  ASSERT_EQ(lines.size(), 1u + 2u * 65536u / 16u) << "the two chunks read before the cut";
+  EXPECT_EQ(lines.back().substr(0, 13), "       131056");
+}
+
+// find --all's loop: search again until a box says there is no more.
+TEST_F(UnreadableFile, SearchesOfAFileCutShortWhileScannedStopAtTheNewEnd) {
+  cutPath = makeFile(10000, {100, 5000, 9000});
+  cutAfter = 5006;
+  ASSERT_TRUE(setFileCall("seek", asFileCall(followedSeek)));
+  std::vector<int64_t> hits;
+  view([&](sim::Panel& panel) {
+    cutTo = 3000;
+    ASSERT_TRUE(setFileCall("read", asFileCall(readThenCut)));
+    for (int step = 0; step < 5 && host.messages.empty(); ++step) {
+      search("needle");
+      if (host.messages.empty()) hits.push_back(shownOffset(panel));
+    }
+  });
+  EXPECT_EQ(hits, std::vector<int64_t>{100});
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Search string not found.|"});
 }
 
 TEST(FileCalls, AnUnknownNameIsRefusedAndANullPutsThePlatformsCallBack) {

@@ -33,7 +33,8 @@ int64_t referenceFind(const Bytes& data, int64_t position, const Bytes& pattern)
 class ScanFile {
  public:
   explicit ScanFile(const Bytes& data)
-      : path_(testPath("file_scan_" + std::to_string(count_++) + ".bin")) {
+      : path_(testPath("file_scan_" + std::to_string(count_++) + ".bin")),
+        size_(static_cast<int64_t>(data.size())) {
     std::FILE* out = std::fopen(path_.c_str(), "wb");
     std::fwrite(data.data(), 1, data.size(), out);
     std::fclose(out);
@@ -47,13 +48,19 @@ class ScanFile {
   ScanFile& operator=(const ScanFile&) = delete;
 
   int64_t find(int64_t position, const Bytes& pattern) {
+    return findBefore(position, pattern, size_);
+  }
+
+  // As find, for a file taken to end at `end` whatever it holds past it.
+  int64_t findBefore(int64_t position, const Bytes& pattern, int64_t end) {
     std::memcpy(viewer.searchPattern, pattern.data(), pattern.size());
-    return findInFile(file_, position, static_cast<int>(pattern.size()));
+    return findInFile(file_, position, static_cast<int>(pattern.size()), end);
   }
 
  private:
   static inline int count_ = 0;
   std::string path_;
+  int64_t size_;
   std::FILE* file_;
 };
 
@@ -191,6 +198,25 @@ TEST(FileScan, OccurrenceEndingAtTheLastByteIsFoundOneByteShortIsNot) {
     ScanFile shortened(data);
     EXPECT_EQ(shortened.find(0, pattern), -1) << "length " << length;
   }
+}
+
+// The viewer scans no further than the size it measured, even where the
+// file holds more (it grew since, or reports less than it holds).
+TEST(FileScan, OccurrenceMustEndAtOrBeforeTheGivenEnd) {
+  std::mt19937 random(5);
+  Bytes data = randomBytes(random, static_cast<size_t>(3 * kWindow), 251);
+  const Bytes pattern(8, 0xFE);  // 0xFE never occurs in the data
+  const int64_t at = 2 * kWindow + 100;
+  std::memcpy(data.data() + at, pattern.data(), pattern.size());
+  ScanFile file(data);
+  struct Case {
+    int64_t end;
+    int64_t expected;
+  };
+  for (const Case& c : {Case{at + 8, at}, Case{at + 7, -1}, Case{at, -1}, Case{0, -1},
+                        Case{3 * kWindow + 5000, at}})
+    EXPECT_EQ(file.findBefore(0, pattern, c.end), c.expected) << "end " << c.end;
+  EXPECT_EQ(file.findBefore(at + 10, pattern, at + 8), -1) << "a position past the end";
 }
 
 TEST(FileScan, StartsOneByteAfterThePosition) {
