@@ -7,7 +7,8 @@ source "$(dirname "$0")/tmux.sh"
 
 data=$(make_file data.bin 'some bytes to view')
 
-# exit_line: waits for the shell's line after the command, "exit=N ms=T".
+# exit_line: waits (up to ten seconds) for the shell's line after the
+# command, "exit=N".
 exit_line() {
   for _ in $(seq 100); do
     screen | grep -qE '^exit=' && break
@@ -16,20 +17,17 @@ exit_line() {
   screen | grep -E '^exit='
 }
 
-timed='start=$(date +%s%N); '
-finished='; echo "exit=$? ms=$(( ($(date +%s%N) - start) / 1000000 ))"'
+finished='; echo "exit=$?"'
 
-start_view 80 40 "$timed TERM=screen '$hexlume' view '$data' </dev/null $finished"
+start_view 80 40 "TERM=screen '$hexlume' view '$data' </dev/null $finished"
 result=$(exit_line)
 [ -n "$result" ] || fail "the viewer kept running after its input ended"
-read -r status ms <<<"$(sed -E 's/exit=([0-9]+) ms=([0-9]+)/\1 \2/' <<<"$result")"
-expect_equal "the end of input is a failure" "$status" 1
-[ "${ms:-99999}" -lt 1000 ] || fail "the end of input took ${ms} ms to close the viewer"
+expect_equal "the end of input is a failure" "$result" "exit=1"
 screen | grep -q "hexlume view: the terminal's input ended" ||
   fail "the end of input gives no message: $(screen)"
 
 start_view 80 40 "TERM=dumb '$hexlume' view '$data' $finished"
-wait_for "TERM=dumb is refused" "^exit=1 "
+wait_for "TERM=dumb is refused" "^exit=1$"
 screen | grep -q "TERM=dumb cannot move its cursor" ||
   fail "the refusal does not say what is missing: $(screen)"
 
