@@ -2,13 +2,13 @@
 
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/page_moves.h"
+#include "panel/search_event.h"
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
-#include "search/search_pattern.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
-#include "state/navigation.h"
 #include "state/viewer_state.h"
 
 namespace {
@@ -134,16 +134,10 @@ void setStartingValues() {
   setControlValue(viewer.searchModePopup, kSearchText);
 }
 
-// Another program may change the file between two callbacks, so each one
-// first takes the file as it is now: one measure per callback serves every
-// move, draw, search and print the callback makes. A control of an earlier
-// activation's panel is not ours.
+// A control of an earlier activation's panel is not ours.
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
 void eventWhileOpen(LWControl* control, void* userData) {
-  if (!beginViewerEvent(control == viewer.*field)) return;
-  redrawIfFileChanged();
-  handler(control, userData);
-  endViewerEvent();
+  runViewerEventOnFileNow(control == viewer.*field, [&] { handler(control, userData); });
 }
 
 template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
@@ -154,11 +148,12 @@ void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
   if (!asked) endViewerEvent();
 }
 
-// Only the page's own draw takes the file as it is now: a change taken in
-// the icon's draw would leave the page stale and the next key none the wiser.
-void drawPageOfFileNow(LWControl* control, void* userData, int drawMode) {
+// The host's draw of the dump canvas. Only the page's own draw takes the
+// file as it is now: a change taken in the icon's draw would leave the page
+// stale and the next key none the wiser.
+void drawPage(LWControl*, void*, int) {
   remeasureFile();
-  drawPage(control, userData, drawMode);
+  redrawPage();
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
@@ -184,7 +179,7 @@ void attachCallbacks() {
   attachEvent<&ViewerState::scrollSlider, onScroll>();
   attachEvent<&ViewerState::searchField, onSearch>();
   attachEvent<&ViewerState::newButton, requestFile>();
-  attachDraw<&ViewerState::dumpCanvas, drawPageOfFileNow>();
+  attachDraw<&ViewerState::dumpCanvas, drawPage>();
   attachDraw<&ViewerState::iconCanvas, drawIcon>();
 }
 

@@ -8,7 +8,6 @@
 #include "panel/panel_layout.h"
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
-#include "render/page_drawing.h"
 #include "state/control_values.h"
 #include "state/viewer_state.h"
 
@@ -67,16 +66,11 @@ static int reportNoPanel() {
 // The host calls these with the panel; one that is not ours is ignored.
 // A key acts on the file as it is now, as every control event does.
 static void keyWhileOpen(LWPanel* panel, void* userData, int key) {
-  if (!beginViewerEvent(panel == viewer.panel)) return;
-  redrawIfFileChanged();
-  onKey(panel, userData, key);
-  endViewerEvent();
+  runViewerEventOnFileNow(panel == viewer.panel, [&] { onKey(panel, userData, key); });
 }
 
 static void hookWhileOpen(LWPanel* panel, void* userData) {
-  if (!beginViewerEvent(panel == viewer.panel)) return;
-  requestFileHook(panel, userData);
-  endViewerEvent();
+  runViewerEvent(panel == viewer.panel, [&] { requestFileHook(panel, userData); });
 }
 
 int runViewer(GlobalFunc* global) {
