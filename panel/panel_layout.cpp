@@ -7,75 +7,42 @@
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
+#include "state/control_recipe.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
 #include "state/viewer_state.h"
 
 namespace {
 
-struct ControlRecipe {
+struct PanelControl {
   LWControl* ViewerState::*field;
-  const char* kindName;
-  int kind;
-  const char* const* items;
-  int first;   // width for every kind
-  int second;  // height of an area, minimum of a range
-  int third;   // maximum of a range
-  const char* label;
+  ControlRecipe recipe;
 };
 
-const ControlRecipe kControls[] = {
-    {&ViewerState::fileNameField, "EditControl", kDescString, nullptr, 58, 0, 0, ""},
-    {&ViewerState::dumpCanvas, "CanvasControl", kDescArea, nullptr, 474, 390, 0, ""},
-    {&ViewerState::dateInfo, "InfoControl", kDescString, nullptr, 21, 0, 0, ""},
-    {&ViewerState::typePopup, "PopupControl", kDescChoice, typeItems, 76, 0, 0, ""},
-    {&ViewerState::unsignedToggle, "BoolControl", kDescBool, nullptr, 0, 0, 0, "Unsigned"},
-    {&ViewerState::byteOrderPopup, "PopupControl", kDescChoice, byteOrderItems, 76, 0, 0, ""},
-    {&ViewerState::columnsSlider, "MiniSliderControl", kDescRange, nullptr, 4, 1, 16, ""},
-    {&ViewerState::jumpField, "EditControl", kDescString, nullptr, 12, 0, 0, "Jump"},
-    {&ViewerState::searchButton, "ButtonControl", kDescArea, nullptr, 56, 0, 0, "Search"},
-    {&ViewerState::modInfo, "InfoControl", kDescString, nullptr, 4, 0, 0, "Mod"},
-    {&ViewerState::scrollSlider, "VSlideControl", kDescRange, nullptr, 390, 0, kScrollSteps, ""},
-    {&ViewerState::sizeInfo, "InfoControl", kDescString, nullptr, 12, 0, 0, ""},
-    {&ViewerState::jumpModePopup, "PopupControl", kDescChoice, jumpModeItems, 80, 0, 0, ""},
-    {&ViewerState::searchField, "EditControl", kDescString, nullptr, 24, 0, 0, ""},
-    {&ViewerState::searchModePopup, "PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""},
-    {&ViewerState::iconCanvas, "CanvasControl", kDescArea, nullptr, 32, 32, 0, ""},
-    {&ViewerState::newButton, "ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"},
+const PanelControl kControls[] = {
+    {&ViewerState::fileNameField, {"EditControl", kDescString, nullptr, 58, 0, 0, ""}},
+    {&ViewerState::dumpCanvas, {"CanvasControl", kDescArea, nullptr, 474, 390, 0, ""}},
+    {&ViewerState::dateInfo, {"InfoControl", kDescString, nullptr, 21, 0, 0, ""}},
+    {&ViewerState::typePopup, {"PopupControl", kDescChoice, typeItems, 76, 0, 0, ""}},
+    {&ViewerState::unsignedToggle, {"BoolControl", kDescBool, nullptr, 0, 0, 0, "Unsigned"}},
+    {&ViewerState::byteOrderPopup, {"PopupControl", kDescChoice, byteOrderItems, 76, 0, 0, ""}},
+    {&ViewerState::columnsSlider, {"MiniSliderControl", kDescRange, nullptr, 4, 1, 16, ""}},
+    {&ViewerState::jumpField, {"EditControl", kDescString, nullptr, 12, 0, 0, "Jump"}},
+    {&ViewerState::searchButton, {"ButtonControl", kDescArea, nullptr, 56, 0, 0, "Search"}},
+    {&ViewerState::modInfo, {"InfoControl", kDescString, nullptr, 4, 0, 0, "Mod"}},
+    {&ViewerState::scrollSlider, {"VSlideControl", kDescRange, nullptr, 390, 0, kScrollSteps, ""}},
+    {&ViewerState::sizeInfo, {"InfoControl", kDescString, nullptr, 12, 0, 0, ""}},
+    {&ViewerState::jumpModePopup, {"PopupControl", kDescChoice, jumpModeItems, 80, 0, 0, ""}},
+    {&ViewerState::searchField, {"EditControl", kDescString, nullptr, 24, 0, 0, ""}},
+    {&ViewerState::searchModePopup, {"PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""}},
+    {&ViewerState::iconCanvas, {"CanvasControl", kDescArea, nullptr, 32, 32, 0, ""}},
+    {&ViewerState::newButton, {"ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"}},
 };
-
-// Only the words a kind uses are written; the rest keep what the last control left.
-void describeControl(const ControlRecipe& recipe) {
-  LWPanControlDesc& desc = viewer.controlDesc;
-  desc.kind = recipe.kind;
-  switch (recipe.kind) {
-    case kDescString:
-      desc.string.width = recipe.first;
-      break;
-    case kDescChoice:
-      desc.choice.items = recipe.items;
-      desc.choice.width = recipe.first;
-      break;
-    case kDescRange:
-      desc.range.width = recipe.first;
-      desc.range.minimum = recipe.second;
-      desc.range.maximum = recipe.third;
-      break;
-    case kDescArea:
-      desc.area.width = recipe.first;
-      desc.area.height = recipe.second;
-      break;
-    default:
-      break;
-  }
-}
 
 bool createControls() {
-  for (const ControlRecipe& recipe : kControls) {
-    describeControl(recipe);
-    viewer.*recipe.field = viewer.panelFuncs->addControl(viewer.panel, recipe.kindName,
-                                                         &viewer.controlDesc, recipe.label);
-    if (!(viewer.*recipe.field)) return false;
+  for (const PanelControl& control : kControls) {
+    viewer.*control.field = addControlFrom(viewer.panel, control.recipe);
+    if (!(viewer.*control.field)) return false;
   }
   return true;
 }
