@@ -53,18 +53,25 @@ int widthOf(LWControl* control) { return getControlInt(control, kAttrWidth); }
 int heightOf(LWControl* control) { return getControlInt(control, kAttrHeight); }
 
 // Three rows around the canvas, starting from where the host put the
-// file-name field and the canvas.
+// file-name field and the canvas. The host draws a blank margin of a few
+// pixels around each control's frame; the small offsets below take it out
+// (or, for a label, leave room for it), so that neighbours in a row touch
+// and the rows line up with the canvas's edges.
 void placeControls() {
   const int top = yOf(viewer.fileNameField);
   const int canvasX = xOf(viewer.dumpCanvas);
+  // The canvas moves down by the top row's height, plus a gap of two.
   const int canvasY = yOf(viewer.dumpCanvas) + heightOf(viewer.dateInfo) + 2;
   moveControl(viewer.dumpCanvas, canvasX, canvasY);
+  // A fixed column of the panel, just right of the canvas's 474 pixels,
+  // rather than one taken from wherever the host put the canvas.
   moveControl(viewer.scrollSlider, 484, canvasY + 1);
 
   const int topRow = top + 2;
   moveControl(viewer.newButton, canvasX + 3, topRow);
   moveControl(viewer.fileNameField, canvasX + widthOf(viewer.newButton), topRow);
   moveControl(viewer.dateInfo, rightEdgeOf(viewer.fileNameField), topRow);
+  // The icon's right edge lines up with the slider's.
   moveControl(viewer.iconCanvas, rightEdgeOf(viewer.scrollSlider) - kIconSize, topRow);
 
   const int middleRow = top + heightOf(viewer.fileNameField);
@@ -78,10 +85,12 @@ void placeControls() {
   const int bottomRow = canvasY + heightOf(viewer.dumpCanvas);
   moveControl(viewer.jumpField, canvasX + 3, bottomRow);
   moveControl(viewer.jumpModePopup, rightEdgeOf(viewer.jumpField) - 4, bottomRow);
+  // A gap between the jump's controls and the search's, which belong apart.
   moveControl(viewer.searchButton, rightEdgeOf(viewer.jumpModePopup) + 18, bottomRow);
   moveControl(viewer.searchField, rightEdgeOf(viewer.searchButton) - 4, bottomRow);
   moveControl(viewer.searchModePopup, rightEdgeOf(viewer.searchField) - 4, bottomRow);
 
+  // The panel ends at the bottom row, less the margin below its frames.
   int height = yOf(viewer.searchButton) + heightOf(viewer.searchButton) - 6;
   viewer.panelFuncs->set(viewer.panel, kPanelHeight, &height);
 }

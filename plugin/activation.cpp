@@ -11,6 +11,9 @@
 #include "state/control_values.h"
 #include "state/viewer_state.h"
 
+// The host takes a null result for a start that failed and never reads the
+// value otherwise: any constant other than null says the module is ready,
+// without allocating anything that the shutdown would have to free.
 void* moduleStartup() { return reinterpret_cast<void*>(static_cast<uintptr_t>(4)); }
 
 void moduleShutdown(void*) {}
@@ -74,6 +77,8 @@ static void hookWhileOpen(LWPanel* panel, void* userData) {
 }
 
 int runViewer(GlobalFunc* global) {
+  // Every machine the host runs on (x86-64, and Apple silicon on the Mac)
+  // holds numbers least significant byte first.
   viewer.hostByteOrder = kIntel;
 
   // All four are asked for before any answer is looked at.

@@ -164,8 +164,8 @@ static float roundToFloat(double value) {
 }
 
 // Reads one number of dataType at text into element (Intel order).
-static const char* readElement(const char* text, int dataType, int unsignedInts,
-                               unsigned char* element) {
+static const char* parseElement(const char* text, int dataType, int unsignedInts,
+                                unsigned char* element) {
   if (dataType == kWord || dataType == kLong) {
     uint32_t value = 0;
     const char* end = readInteger32(text, unsignedInts, &value);
@@ -208,7 +208,7 @@ int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteO
   while (*cursor != '\0' && length + size <= kPatternLength) {
     unsigned char element[8];
     const char* passStart = cursor;
-    cursor = skipBlanks(readElement(cursor, dataType, unsignedInts, element));
+    cursor = skipBlanks(parseElement(cursor, dataType, unsignedInts, element));
     if (cursor == passStart) break;
     std::memcpy(viewer.searchPattern + length, element, static_cast<size_t>(size));
     length += size;

@@ -17,7 +17,8 @@ class ViewerTest : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(module.descriptor) << module.error; }
 
-  // One viewing period from the LayoutGeneric entry; the driver runs while the panel is open.
+  // One viewing period, the module's runViewer, reached from the LayoutGeneric entry as the
+  // host reaches it; the driver runs while the panel is open.
   int runViewer(sim::Driver driver = nullptr) {
     if (driver) sim::queueDriver(host, std::move(driver));
     return sim::activate(host, module, "LayoutGeneric", "Hexlume");
