@@ -118,10 +118,12 @@ void eventWhileOpen(LWControl* control, void* userData) {
 
 template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
 void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
-  const bool asked = takeAskedRedraw(control);
-  if (!asked && !beginViewerEvent(control == viewer.*field)) return;
-  draw(control, userData, drawMode);
-  if (!asked) endViewerEvent();
+  const auto drawNow = [&] { draw(control, userData, drawMode); };
+  // The redraw the running event asked for is part of that event.
+  if (takeAskedRedraw(control))
+    drawNow();
+  else
+    runViewerEvent(control == viewer.*field, drawNow);
 }
 
 // The host's draw of the dump canvas. Only the page's own draw takes the
