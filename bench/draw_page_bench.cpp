@@ -1,6 +1,6 @@
 // Pages per second as a user sees them: the built module loaded by the
 // stand-in host, a file open in the viewer, and the page-forward key held
-// down. Each key draws one whole page, so this times drawPage together with
+// down. Each key draws one whole page, so this times redrawPage together with
 // the host's work for every glyph the page blits, for each value type.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

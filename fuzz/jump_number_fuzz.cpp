@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "state/navigation.h"
+#include "panel/page_moves.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The field's text buffer holds 24 characters; longer texts still must not

@@ -4,14 +4,12 @@
 #include "state/control_values.h"
 #include "state/viewer_state.h"
 
-static void redraw() { drawPage(nullptr, nullptr, 0); }
-
 // Redraws only when the control reports a value other than the stored one.
 static void takeChoice(LWControl* control, const char* const* items, int* field) {
   int value = getChoice(control, items);
   if (value == *field) return;
   *field = value;
-  redraw();
+  redrawPage();
 }
 
 void onTypeChanged(LWControl* control, void*) { takeChoice(control, typeItems, &viewer.dataType); }
@@ -23,7 +21,7 @@ void onByteOrderChanged(LWControl* control, void*) {
 // Each event flips the flag once; the toggle's value is not consulted.
 void onUnsignedToggled(LWControl*, void*) {
   viewer.unsignedInts = !viewer.unsignedInts;
-  redraw();
+  redrawPage();
 }
 
 void onColumnsChanged(LWControl* control, void*) {
@@ -35,5 +33,5 @@ void onColumnsChanged(LWControl* control, void*) {
   }
   viewer.columns = value;
   viewer.pageSize = value * kRowsPerPage;
-  redraw();
+  redrawPage();
 }

@@ -1,134 +1,117 @@
 #include "panel/keyboard.h"
 
+#include <cstdint>
+
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/page_moves.h"
+#include "panel/search_event.h"
+#include "panel/viewer_events.h"
 #include "print/dump_writer.h"
-#include "render/page_drawing.h"
-#include "search/search_pattern.h"
+#include "print/print_dialog.h"
 #include "state/control_values.h"
-#include "state/navigation.h"
 #include "state/viewer_state.h"
 
-// A key sets the control as the user would, then runs the control's own
-// handler, whose comparison decides whether anything is redrawn.
-static void setAndRun(LWControl* control, int value, ControlEventFunc* handler) {
-  setControlValue(control, value);
-  handler(control, nullptr);
-}
+// A value in the range of no control: the key leaves its control's value as it is.
+constexpr int kKeepValue = -1;
 
-static void toggleUnsigned() {
-  setControlValue(viewer.unsignedToggle, viewer.unsignedInts ? 0 : 1);
-  viewer.unsignedInts = !viewer.unsignedInts;
-  drawPage(nullptr, nullptr, 0);
-}
+// A key stands for a control: it sets the control's value as the user
+// would, then runs the control's own handler, whose comparison decides
+// whether anything is redrawn. A key with no handler only sets the value,
+// which the next action reads.
+struct KeyRecipe {
+  int key;
+  LWControl* ViewerState::*control;
+  int value;  // or kKeepValue
+  ControlEventFunc* handler;
+};
 
-static void changeColumns(int columns) {
+// A key that moves: where it goes from the position.
+struct MoveKeyRecipe {
+  int key;
+  int64_t (*target)(int64_t position);
+};
+
+// The rows narrow by one byte and widen by one, within the slider's range.
+static void changeColumnsBy(LWControl* slider, int change) {
+  const int columns = viewer.columns + change;
   if (columns < 1 || columns > kMaxColumns) return;
-  setAndRun(viewer.columnsSlider, columns, onColumnsChanged);
+  setControlValue(slider, columns);
+  onColumnsChanged(slider, nullptr);
 }
+
+static void narrowRows(LWControl* slider, void*) { changeColumnsBy(slider, -1); }
+static void widenRows(LWControl* slider, void*) { changeColumnsBy(slider, 1); }
+
+static void toggleUnsigned(LWControl* toggle, void*) {
+  setControlValue(toggle, viewer.unsignedInts ? 0 : 1);
+  onUnsignedToggled(toggle, nullptr);
+}
+
+// The dump is written for the file as it is when the dialog closes.
+static void printWithDialog(LWControl*, void*) {
+  if (!viewer.file || !runPrintDialog()) return;
+  redrawIfFileChanged();
+  printDump();
+}
+
+static const KeyRecipe kCharacterKeys[] = {
+    {'*', &ViewerState::jumpModePopup, kJumpAbsolute, nullptr},
+    {'+', &ViewerState::jumpModePopup, kJumpForward, nullptr},
+    {'-', &ViewerState::jumpModePopup, kJumpBackward, nullptr},
+    {',', &ViewerState::columnsSlider, kKeepValue, narrowRows},
+    {'.', &ViewerState::columnsSlider, kKeepValue, widenRows},
+    {'b', &ViewerState::typePopup, kByte, onTypeChanged},
+    {'w', &ViewerState::typePopup, kWord, onTypeChanged},
+    {'l', &ViewerState::typePopup, kLong, onTypeChanged},
+    {'f', &ViewerState::typePopup, kFloat, onTypeChanged},
+    {'d', &ViewerState::typePopup, kDouble, onTypeChanged},
+    {'t', &ViewerState::searchModePopup, kSearchText, nullptr},
+    {'h', &ViewerState::searchModePopup, kSearchTextHex, nullptr},
+    {'c', &ViewerState::searchModePopup, kSearchCurrent, nullptr},
+    {'i', &ViewerState::byteOrderPopup, kIntel, onByteOrderChanged},
+    {'m', &ViewerState::byteOrderPopup, kMotorola, onByteOrderChanged},
+    {'u', &ViewerState::unsignedToggle, kKeepValue, toggleUnsigned},
+    {'j', &ViewerState::jumpField, kKeepValue, onJump},
+    {'n', &ViewerState::newButton, kKeepValue, requestFile},
+    {'p', nullptr, kKeepValue, printWithDialog},
+    {'s', &ViewerState::searchButton, kKeepValue, onSearch},
+};
+
+static int64_t byteBack(int64_t position) { return position - 1; }
+static int64_t byteOn(int64_t position) { return position + 1; }
+static int64_t rowBack(int64_t position) { return position - viewer.columns; }
+static int64_t rowOn(int64_t position) { return position + viewer.columns; }
+static int64_t pageBack(int64_t position) { return position - viewer.pageSize; }
+static int64_t pageOn(int64_t position) { return position + viewer.pageSize; }
+static int64_t fileStart(int64_t) { return 0; }
+static int64_t lastPage(int64_t) { return viewedExtent() - viewer.pageSize; }
+
+static const MoveKeyRecipe kMoveKeys[] = {
+    {kKeyLeft, byteBack},     {kKeyRight, byteOn},       {kKeyUp, rowBack},
+    {kKeyDown, rowOn},        {kKeyPageUp, pageBack},    {kKeyPageUpAlt, pageBack},
+    {kKeyPageDown, pageOn},   {kKeyPageDownAlt, pageOn}, {kKeyHome, fileStart},
+    {kKeyHomeAlt, fileStart}, {kKeyEnd, lastPage},       {kKeyEndAlt, lastPage},
+};
 
 static bool runCharacterKey(int key) {
-  switch (key) {
-    case '*':
-      setControlValue(viewer.jumpModePopup, kJumpAbsolute);
-      break;
-    case '+':
-      setControlValue(viewer.jumpModePopup, kJumpForward);
-      break;
-    case '-':
-      setControlValue(viewer.jumpModePopup, kJumpBackward);
-      break;
-    case ',':
-      changeColumns(viewer.columns - 1);
-      break;
-    case '.':
-      changeColumns(viewer.columns + 1);
-      break;
-    case 'b':
-      setAndRun(viewer.typePopup, kByte, onTypeChanged);
-      break;
-    case 'w':
-      setAndRun(viewer.typePopup, kWord, onTypeChanged);
-      break;
-    case 'l':
-      setAndRun(viewer.typePopup, kLong, onTypeChanged);
-      break;
-    case 'f':
-      setAndRun(viewer.typePopup, kFloat, onTypeChanged);
-      break;
-    case 'd':
-      setAndRun(viewer.typePopup, kDouble, onTypeChanged);
-      break;
-    case 't':
-      setControlValue(viewer.searchModePopup, kSearchText);
-      break;
-    case 'h':
-      setControlValue(viewer.searchModePopup, kSearchTextHex);
-      break;
-    case 'c':
-      setControlValue(viewer.searchModePopup, kSearchCurrent);
-      break;
-    case 'i':
-      setAndRun(viewer.byteOrderPopup, kIntel, onByteOrderChanged);
-      break;
-    case 'm':
-      setAndRun(viewer.byteOrderPopup, kMotorola, onByteOrderChanged);
-      break;
-    case 'u':
-      toggleUnsigned();
-      break;
-    case 'j':
-      onJump(viewer.jumpField, nullptr);
-      break;
-    case 'n':
-      requestFile(viewer.newButton, nullptr);
-      break;
-    case 'p':
-      printDump();
-      break;
-    case 's':
-      onSearch(viewer.searchButton, nullptr);
-      break;
-    default:
-      return false;
+  for (const KeyRecipe& recipe : kCharacterKeys) {
+    if (recipe.key != key) continue;
+    LWControl* control = recipe.control ? viewer.*recipe.control : nullptr;
+    if (recipe.value != kKeepValue) setControlValue(control, recipe.value);
+    if (recipe.handler) recipe.handler(control, nullptr);
+    return true;
   }
-  return true;
+  return false;
 }
 
 static void runMoveKey(int key) {
-  const int64_t position = viewer.position;
-  switch (key) {
-    case kKeyLeft:
-      moveTo(position, -1);
-      break;
-    case kKeyRight:
-      moveTo(position, 1);
-      break;
-    case kKeyUp:
-      moveTo(position, -viewer.columns);
-      break;
-    case kKeyDown:
-      moveTo(position, viewer.columns);
-      break;
-    case kKeyPageUp:
-    case kKeyPageUpAlt:
-      moveTo(position, -viewer.pageSize);
-      break;
-    case kKeyPageDown:
-    case kKeyPageDownAlt:
-      moveTo(position, viewer.pageSize);
-      break;
-    case kKeyHome:
-    case kKeyHomeAlt:
-      moveTo(0, 0);
-      break;
-    case kKeyEnd:
-    case kKeyEndAlt:
-      moveTo(0, viewedExtent() - viewer.pageSize);
-      break;
-    default:
-      break;
+  for (const MoveKeyRecipe& recipe : kMoveKeys) {
+    if (recipe.key == key) {
+      moveTo(recipe.target(viewer.position), 0);
+      return;
+    }
   }
 }
 

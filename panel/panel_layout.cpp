@@ -2,80 +2,47 @@
 
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/page_moves.h"
+#include "panel/search_event.h"
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
-#include "search/search_pattern.h"
+#include "state/control_recipe.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
-#include "state/navigation.h"
 #include "state/viewer_state.h"
 
 namespace {
 
-struct ControlRecipe {
+struct PanelControl {
   LWControl* ViewerState::*field;
-  const char* kindName;
-  int kind;
-  const char* const* items;
-  int first;   // width for every kind
-  int second;  // height of an area, minimum of a range
-  int third;   // maximum of a range
-  const char* label;
+  ControlRecipe recipe;
 };
 
-const ControlRecipe kControls[] = {
-    {&ViewerState::fileNameField, "EditControl", kDescString, nullptr, 58, 0, 0, ""},
-    {&ViewerState::dumpCanvas, "CanvasControl", kDescArea, nullptr, 474, 390, 0, ""},
-    {&ViewerState::dateInfo, "InfoControl", kDescString, nullptr, 21, 0, 0, ""},
-    {&ViewerState::typePopup, "PopupControl", kDescChoice, typeItems, 76, 0, 0, ""},
-    {&ViewerState::unsignedToggle, "BoolControl", kDescBool, nullptr, 0, 0, 0, "Unsigned"},
-    {&ViewerState::byteOrderPopup, "PopupControl", kDescChoice, byteOrderItems, 76, 0, 0, ""},
-    {&ViewerState::columnsSlider, "MiniSliderControl", kDescRange, nullptr, 4, 1, 16, ""},
-    {&ViewerState::jumpField, "EditControl", kDescString, nullptr, 12, 0, 0, "Jump"},
-    {&ViewerState::searchButton, "ButtonControl", kDescArea, nullptr, 56, 0, 0, "Search"},
-    {&ViewerState::modInfo, "InfoControl", kDescString, nullptr, 4, 0, 0, "Mod"},
-    {&ViewerState::scrollSlider, "VSlideControl", kDescRange, nullptr, 390, 0, kScrollSteps, ""},
-    {&ViewerState::sizeInfo, "InfoControl", kDescString, nullptr, 12, 0, 0, ""},
-    {&ViewerState::jumpModePopup, "PopupControl", kDescChoice, jumpModeItems, 80, 0, 0, ""},
-    {&ViewerState::searchField, "EditControl", kDescString, nullptr, 24, 0, 0, ""},
-    {&ViewerState::searchModePopup, "PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""},
-    {&ViewerState::iconCanvas, "CanvasControl", kDescArea, nullptr, 32, 32, 0, ""},
-    {&ViewerState::newButton, "ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"},
+const PanelControl kControls[] = {
+    {&ViewerState::fileNameField, {"EditControl", kDescString, nullptr, 58, 0, 0, ""}},
+    {&ViewerState::dumpCanvas, {"CanvasControl", kDescArea, nullptr, 474, 390, 0, ""}},
+    {&ViewerState::dateInfo, {"InfoControl", kDescString, nullptr, 21, 0, 0, ""}},
+    {&ViewerState::typePopup, {"PopupControl", kDescChoice, typeItems, 76, 0, 0, ""}},
+    {&ViewerState::unsignedToggle, {"BoolControl", kDescBool, nullptr, 0, 0, 0, "Unsigned"}},
+    {&ViewerState::byteOrderPopup, {"PopupControl", kDescChoice, byteOrderItems, 76, 0, 0, ""}},
+    {&ViewerState::columnsSlider, {"MiniSliderControl", kDescRange, nullptr, 4, 1, 16, ""}},
+    {&ViewerState::jumpField, {"EditControl", kDescString, nullptr, 12, 0, 0, "Jump"}},
+    {&ViewerState::searchButton, {"ButtonControl", kDescArea, nullptr, 56, 0, 0, "Search"}},
+    {&ViewerState::modInfo, {"InfoControl", kDescString, nullptr, 4, 0, 0, "Mod"}},
+    {&ViewerState::scrollSlider, {"VSlideControl", kDescRange, nullptr, 390, 0, kScrollSteps, ""}},
+    {&ViewerState::sizeInfo, {"InfoControl", kDescString, nullptr, 12, 0, 0, ""}},
+    {&ViewerState::jumpModePopup, {"PopupControl", kDescChoice, jumpModeItems, 80, 0, 0, ""}},
+    {&ViewerState::searchField, {"EditControl", kDescString, nullptr, 24, 0, 0, ""}},
+    {&ViewerState::searchModePopup, {"PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""}},
+    {&ViewerState::iconCanvas, {"CanvasControl", kDescArea, nullptr, 32, 32, 0, ""}},
+    {&ViewerState::newButton, {"ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"}},
 };
-
-// Only the words a kind uses are written; the rest keep what the last control left.
-void describeControl(const ControlRecipe& recipe) {
-  LWPanControlDesc& desc = viewer.controlDesc;
-  desc.kind = recipe.kind;
-  switch (recipe.kind) {
-    case kDescString:
-      desc.string.width = recipe.first;
-      break;
-    case kDescChoice:
-      desc.choice.items = recipe.items;
-      desc.choice.width = recipe.first;
-      break;
-    case kDescRange:
-      desc.range.width = recipe.first;
-      desc.range.minimum = recipe.second;
-      desc.range.maximum = recipe.third;
-      break;
-    case kDescArea:
-      desc.area.width = recipe.first;
-      desc.area.height = recipe.second;
-      break;
-    default:
-      break;
-  }
-}
 
 bool createControls() {
-  for (const ControlRecipe& recipe : kControls) {
-    describeControl(recipe);
-    viewer.*recipe.field = viewer.panelFuncs->addControl(viewer.panel, recipe.kindName,
-                                                         &viewer.controlDesc, recipe.label);
-    if (!(viewer.*recipe.field)) return false;
+  for (const PanelControl& control : kControls) {
+    viewer.*control.field = addControlFrom(viewer.panel, control.recipe);
+    if (!(viewer.*control.field)) return false;
   }
   return true;
 }
@@ -86,18 +53,25 @@ int widthOf(LWControl* control) { return getControlInt(control, kAttrWidth); }
 int heightOf(LWControl* control) { return getControlInt(control, kAttrHeight); }
 
 // Three rows around the canvas, starting from where the host put the
-// file-name field and the canvas.
+// file-name field and the canvas. The host draws a blank margin of a few
+// pixels around each control's frame; the small offsets below take it out
+// (or, for a label, leave room for it), so that neighbours in a row touch
+// and the rows line up with the canvas's edges.
 void placeControls() {
   const int top = yOf(viewer.fileNameField);
   const int canvasX = xOf(viewer.dumpCanvas);
+  // The canvas moves down by the top row's height, plus a gap of two.
   const int canvasY = yOf(viewer.dumpCanvas) + heightOf(viewer.dateInfo) + 2;
   moveControl(viewer.dumpCanvas, canvasX, canvasY);
+  // A fixed column of the panel, just right of the canvas's 474 pixels,
+  // rather than one taken from wherever the host put the canvas.
   moveControl(viewer.scrollSlider, 484, canvasY + 1);
 
   const int topRow = top + 2;
   moveControl(viewer.newButton, canvasX + 3, topRow);
   moveControl(viewer.fileNameField, canvasX + widthOf(viewer.newButton), topRow);
   moveControl(viewer.dateInfo, rightEdgeOf(viewer.fileNameField), topRow);
+  // The icon's right edge lines up with the slider's.
   moveControl(viewer.iconCanvas, rightEdgeOf(viewer.scrollSlider) - kIconSize, topRow);
 
   const int middleRow = top + heightOf(viewer.fileNameField);
@@ -111,10 +85,12 @@ void placeControls() {
   const int bottomRow = canvasY + heightOf(viewer.dumpCanvas);
   moveControl(viewer.jumpField, canvasX + 3, bottomRow);
   moveControl(viewer.jumpModePopup, rightEdgeOf(viewer.jumpField) - 4, bottomRow);
+  // A gap between the jump's controls and the search's, which belong apart.
   moveControl(viewer.searchButton, rightEdgeOf(viewer.jumpModePopup) + 18, bottomRow);
   moveControl(viewer.searchField, rightEdgeOf(viewer.searchButton) - 4, bottomRow);
   moveControl(viewer.searchModePopup, rightEdgeOf(viewer.searchField) - 4, bottomRow);
 
+  // The panel ends at the bottom row, less the margin below its frames.
   int height = yOf(viewer.searchButton) + heightOf(viewer.searchButton) - 6;
   viewer.panelFuncs->set(viewer.panel, kPanelHeight, &height);
 }
@@ -134,31 +110,28 @@ void setStartingValues() {
   setControlValue(viewer.searchModePopup, kSearchText);
 }
 
-// Another program may change the file between two callbacks, so each one
-// first takes the file as it is now: one measure per callback serves every
-// move, draw, search and print the callback makes. A control of an earlier
-// activation's panel is not ours.
+// A control of an earlier activation's panel is not ours.
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
 void eventWhileOpen(LWControl* control, void* userData) {
-  if (!beginViewerEvent(control == viewer.*field)) return;
-  redrawIfFileChanged();
-  handler(control, userData);
-  endViewerEvent();
+  runViewerEventOnFileNow(control == viewer.*field, [&] { handler(control, userData); });
 }
 
 template <LWControl* ViewerState::*field, ControlDrawFunc* draw>
 void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
-  const bool asked = takeAskedRedraw(control);
-  if (!asked && !beginViewerEvent(control == viewer.*field)) return;
-  draw(control, userData, drawMode);
-  if (!asked) endViewerEvent();
+  const auto drawNow = [&] { draw(control, userData, drawMode); };
+  // The redraw the running event asked for is part of that event.
+  if (takeAskedRedraw(control))
+    drawNow();
+  else
+    runViewerEvent(control == viewer.*field, drawNow);
 }
 
-// Only the page's own draw takes the file as it is now: a change taken in
-// the icon's draw would leave the page stale and the next key none the wiser.
-void drawPageOfFileNow(LWControl* control, void* userData, int drawMode) {
+// The host's draw of the dump canvas. Only the page's own draw takes the
+// file as it is now: a change taken in the icon's draw would leave the page
+// stale and the next key none the wiser.
+void drawPage(LWControl*, void*, int) {
   remeasureFile();
-  drawPage(control, userData, drawMode);
+  redrawPage();
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
@@ -184,7 +157,7 @@ void attachCallbacks() {
   attachEvent<&ViewerState::scrollSlider, onScroll>();
   attachEvent<&ViewerState::searchField, onSearch>();
   attachEvent<&ViewerState::newButton, requestFile>();
-  attachDraw<&ViewerState::dumpCanvas, drawPageOfFileNow>();
+  attachDraw<&ViewerState::dumpCanvas, drawPage>();
   attachDraw<&ViewerState::iconCanvas, drawIcon>();
 }
 

@@ -1,5 +1,7 @@
 #include "panel/viewer_events.h"
 
+#include "render/page_drawing.h"
+#include "state/file_status.h"
 #include "state/viewer_state.h"
 
 bool beginViewerEvent(bool ours) {
@@ -20,4 +22,8 @@ bool takeAskedRedraw(LWControl* canvas) {
   if (!viewer.eventRunning || canvas != viewer.redrawAsked) return false;
   viewer.redrawAsked = nullptr;
   return true;
+}
+
+void redrawIfFileChanged() {
+  if (remeasureFile()) redrawPage();
 }

@@ -15,6 +15,30 @@
 bool beginViewerEvent(bool ours);
 void endViewerEvent();
 
+// The one guard of every host callback: the action runs as the viewer event
+// when the call may act now, and otherwise the call does nothing.
+template <typename Action>
+void runViewerEvent(bool ours, Action action) {
+  if (!beginViewerEvent(ours)) return;
+  action();
+  endViewerEvent();
+}
+
+// Before an action that does not draw the page itself: a file that changed
+// since the page was drawn gets its page drawn anew.
+void redrawIfFileChanged();
+
+// Another program may change the file between two callbacks, so a key or a
+// control event first takes the file as it is now: one measure per callback
+// serves every move, draw, search and print it makes.
+template <typename Action>
+void runViewerEventOnFileNow(bool ours, Action action) {
+  runViewerEvent(ours, [&action] {
+    redrawIfFileChanged();
+    action();
+  });
+}
+
 // Has the host redraw the canvas at once. The draw callback the host runs
 // from inside this call belongs to the running event, and acts.
 void redrawCanvas(LWControl* canvas);

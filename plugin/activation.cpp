@@ -8,10 +8,12 @@
 #include "panel/panel_layout.h"
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
-#include "render/page_drawing.h"
 #include "state/control_values.h"
 #include "state/viewer_state.h"
 
+// The host takes a null result for a start that failed and never reads the
+// value otherwise: any constant other than null says the module is ready,
+// without allocating anything that the shutdown would have to free.
 void* moduleStartup() { return reinterpret_cast<void*>(static_cast<uintptr_t>(4)); }
 
 void moduleShutdown(void*) {}
@@ -67,19 +69,16 @@ static int reportNoPanel() {
 // The host calls these with the panel; one that is not ours is ignored.
 // A key acts on the file as it is now, as every control event does.
 static void keyWhileOpen(LWPanel* panel, void* userData, int key) {
-  if (!beginViewerEvent(panel == viewer.panel)) return;
-  redrawIfFileChanged();
-  onKey(panel, userData, key);
-  endViewerEvent();
+  runViewerEventOnFileNow(panel == viewer.panel, [&] { onKey(panel, userData, key); });
 }
 
 static void hookWhileOpen(LWPanel* panel, void* userData) {
-  if (!beginViewerEvent(panel == viewer.panel)) return;
-  requestFileHook(panel, userData);
-  endViewerEvent();
+  runViewerEvent(panel == viewer.panel, [&] { requestFileHook(panel, userData); });
 }
 
 int runViewer(GlobalFunc* global) {
+  // Every machine the host runs on (x86-64, and Apple silicon on the Mac)
+  // holds numbers least significant byte first.
   viewer.hostByteOrder = kIntel;
 
   // All four are asked for before any answer is looked at.

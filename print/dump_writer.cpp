@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "print/print_dialog.h"
 #include "render/offset_text.h"
-#include "render/page_drawing.h"
 #include "render/value_format.h"
 #include "state/file_status.h"
 #include "state/viewed_file.h"
@@ -98,10 +96,6 @@ void writeDumpLines(PrintOutput* out, int byteCount, int64_t firstOffset, int sw
 constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
 
 void printDump() {
-  if (!viewer.file) return;
-  if (!runPrintDialog()) return;
-  // The file may have changed while the dialog was open.
-  redrawIfFileChanged();
   // Any call to the host may have run other events, so what the dump relies
   // on (a file open, an output that is not it) is made sure of after the
   // last call before the dump; no call to the host comes between here and

@@ -5,7 +5,7 @@
 
 #include "print/output_file.h"
 
-// Runs the print dialog and, when confirmed, writes the dump into the output file.
+// Writes the dump the print dialog asked for into its output file.
 void printDump();
 
 // Writes one line per row of the first byteCount bytes of printChunk (at most

@@ -1,7 +1,6 @@
 #include "print/print_dialog.h"
 
-#include <initializer_list>
-
+#include "state/control_recipe.h"
 #include "state/control_values.h"
 
 static const char* const printRangeItems[] = {"Current Page", "Entire File", nullptr};
@@ -12,88 +11,115 @@ static const char* const printColumnsLines[] = {" ", nullptr};
 constexpr int kActiveAreaX = 100;
 constexpr int kTextFieldWidth = 40;
 
-static LWControl* addTextField(LWPanel* dialog, const char* kindName, const char* label) {
-  viewer.controlDesc.string.kind = kDescString;
-  viewer.controlDesc.string.width = kTextFieldWidth;
-  return viewer.panelFuncs->addControl(dialog, kindName, &viewer.controlDesc, label);
+// The print setting a control of the dialog shows: a text, a choice, or
+// one bit of the printed fields for a toggle. The Columns heading shows none.
+struct PrintSetting {
+  char (ViewerState::*text)[kNameLength] = nullptr;
+  int ViewerState::*number = nullptr;
+  int bit = 0;
+};
+
+struct DialogControl {
+  ControlRecipe recipe;
+  PrintSetting setting;
+};
+
+enum DialogPlace {
+  kFileField,
+  kRangeChoice,
+  kModeChoice,
+  kColumnsText,
+  kPositionToggle,
+  kBufferToggle,
+  kPrintableToggle,
+  kCommentField,
+  kDialogPlaces
+};
+
+static const DialogControl kDialogControls[kDialogPlaces] = {
+    {{"FileControl", kDescString, nullptr, kTextFieldWidth, 0, 0, "File"},
+     {&ViewerState::outputPath}},
+    {{"ChoiceControl", kDescChoice, printRangeItems, 0, 0, 0, "Range"},
+     {nullptr, &ViewerState::printRange}},
+    {{"ChoiceControl", kDescChoice, printModeItems, 0, 0, 0, "Mode"},
+     {nullptr, &ViewerState::printMode}},
+    {{"TextControl", kDescText, printColumnsLines, 0, 0, 0, "Columns"}, {}},
+    {{"BoolButtonControl", kDescBool, nullptr, 0, 0, 0, "Position"},
+     {nullptr, &ViewerState::printColumns, kPrintPosition}},
+    {{"BoolButtonControl", kDescBool, nullptr, 0, 0, 0, "Buffer"},
+     {nullptr, &ViewerState::printColumns, kPrintBuffer}},
+    {{"BoolButtonControl", kDescBool, nullptr, 0, 0, 0, "Printable"},
+     {nullptr, &ViewerState::printColumns, kPrintPrintable}},
+    {{"EditControl", kDescString, nullptr, kTextFieldWidth, 0, 0, "Comment"},
+     {&ViewerState::comment}},
+};
+
+// Where a labelled control goes for its active area to begin at kActiveAreaX.
+static int alignedX(LWControl* control) {
+  return kActiveAreaX - getControlInt(control, kAttrLabelWidth);
 }
 
-static LWControl* addChoice(LWPanel* dialog, const char* const* items, const char* label) {
-  viewer.controlDesc.choice.kind = kDescChoice;
-  viewer.controlDesc.choice.items = items;
-  viewer.controlDesc.choice.width = 0;
-  return viewer.panelFuncs->addControl(dialog, "ChoiceControl", &viewer.controlDesc, label);
+static void placeControls(LWPanel* dialog, LWControl* const* controls) {
+  for (int place = kFileField; place <= kColumnsText; ++place)
+    setControlInt(controls[place], kAttrX, alignedX(controls[place]));
+  // Rows below Mode keep the host's own spacing of Range and Mode.
+  const int modeActiveX = getControlInt(controls[kModeChoice], kAttrHotX);
+  const int modeY = getControlInt(controls[kModeChoice], kAttrY);
+  const int step = modeY - getControlInt(controls[kRangeChoice], kAttrY);
+  moveControl(controls[kPositionToggle], modeActiveX, modeY + step);
+  moveControl(controls[kBufferToggle], rightEdgeOf(controls[kPositionToggle]), modeY + step);
+  moveControl(controls[kPrintableToggle], rightEdgeOf(controls[kBufferToggle]), modeY + step);
+  moveControl(controls[kCommentField], alignedX(controls[kCommentField]), modeY + 2 * step);
+  int height = modeY + 3 * step;
+  viewer.panelFuncs->set(dialog, kPanelHeight, &height);
 }
 
-static LWControl* addToggle(LWPanel* dialog, const char* label) {
-  viewer.controlDesc.kind = kDescBool;
-  return viewer.panelFuncs->addControl(dialog, "BoolButtonControl", &viewer.controlDesc, label);
+static void showSetting(const PrintSetting& setting, LWControl* control) {
+  if (setting.text) {
+    setControlText(control, viewer.*setting.text, kNameLength);
+  } else if (setting.bit) {
+    // The host takes any non-zero value as on, so the bit itself is passed.
+    setControlValue(control, viewer.*setting.number & setting.bit);
+  } else if (setting.number) {
+    setControlValue(control, viewer.*setting.number);
+  }
 }
 
-static void alignLabel(LWControl* control) {
-  setControlInt(control, kAttrX, kActiveAreaX - getControlInt(control, kAttrLabelWidth));
-}
-
-static void readToggle(LWControl* toggle, int bit) {
-  if (getControlValue(toggle))
-    viewer.printColumns |= bit;
-  else
-    viewer.printColumns &= ~bit;
+static void takeSetting(const DialogControl& row, LWControl* control) {
+  const PrintSetting& setting = row.setting;
+  if (setting.text) {
+    getControlText(control, viewer.*setting.text, kNameLength);
+  } else if (setting.bit) {
+    if (getControlValue(control))
+      viewer.*setting.number |= setting.bit;
+    else
+      viewer.*setting.number &= ~setting.bit;
+  } else if (setting.number) {
+    viewer.*setting.number = getChoice(control, row.recipe.items);
+  }
 }
 
 int runPrintDialog() {
   LWPanel* dialog = viewer.panelFuncs->create("Print to File", nullptr);
   if (!dialog) return 0;
 
-  LWControl* fileField = addTextField(dialog, "FileControl", "File");
-  LWControl* rangeChoice = addChoice(dialog, printRangeItems, "Range");
-  LWControl* modeChoice = addChoice(dialog, printModeItems, "Mode");
-  viewer.controlDesc.text.kind = kDescText;
-  viewer.controlDesc.text.lines = printColumnsLines;
-  LWControl* columnsText =
-      viewer.panelFuncs->addControl(dialog, "TextControl", &viewer.controlDesc, "Columns");
-  LWControl* positionToggle = addToggle(dialog, "Position");
-  LWControl* bufferToggle = addToggle(dialog, "Buffer");
-  LWControl* printableToggle = addToggle(dialog, "Printable");
-  LWControl* commentField = addTextField(dialog, "EditControl", "Comment");
-  for (LWControl* control : {fileField, rangeChoice, modeChoice, columnsText, positionToggle,
-                             bufferToggle, printableToggle, commentField})
+  // Every control is asked for before any answer is looked at.
+  LWControl* controls[kDialogPlaces];
+  for (int place = 0; place < kDialogPlaces; ++place)
+    controls[place] = addControlFrom(dialog, kDialogControls[place].recipe);
+  for (LWControl* control : controls)
     if (!control) {
       viewer.panelFuncs->destroy(dialog);
       return 0;
     }
-
-  for (LWControl* control : {fileField, rangeChoice, modeChoice, columnsText}) alignLabel(control);
-  // Rows below Mode keep the host's own spacing of Range and Mode.
-  int modeActiveX = getControlInt(modeChoice, kAttrHotX);
-  int modeY = getControlInt(modeChoice, kAttrY);
-  int step = modeY - getControlInt(rangeChoice, kAttrY);
-  moveControl(positionToggle, modeActiveX, modeY + step);
-  moveControl(bufferToggle, rightEdgeOf(positionToggle), modeY + step);
-  moveControl(printableToggle, rightEdgeOf(bufferToggle), modeY + step);
-  moveControl(commentField, kActiveAreaX - getControlInt(commentField, kAttrLabelWidth),
-              modeY + 2 * step);
-  int height = modeY + 3 * step;
-  viewer.panelFuncs->set(dialog, kPanelHeight, &height);
-
-  setControlText(fileField, viewer.outputPath, kNameLength);
-  setControlValue(rangeChoice, viewer.printRange);
-  setControlValue(modeChoice, viewer.printMode);
-  // The host takes any non-zero value as on, so the bit itself is passed.
-  setControlValue(positionToggle, viewer.printColumns & kPrintPosition);
-  setControlValue(bufferToggle, viewer.printColumns & kPrintBuffer);
-  setControlValue(printableToggle, viewer.printColumns & kPrintPrintable);
-  setControlText(commentField, viewer.comment, kNameLength);
+  placeControls(dialog, controls);
+  for (int place = 0; place < kDialogPlaces; ++place)
+    showSetting(kDialogControls[place].setting, controls[place]);
 
   int confirmed = viewer.panelFuncs->open(dialog, kOpenBlocking | kOpenWithCancel);
   if (confirmed) {
-    getControlText(fileField, viewer.outputPath, kNameLength);
-    viewer.printRange = getChoice(rangeChoice, printRangeItems);
-    viewer.printMode = getChoice(modeChoice, printModeItems);
-    readToggle(positionToggle, kPrintPosition);
-    readToggle(bufferToggle, kPrintBuffer);
-    readToggle(printableToggle, kPrintPrintable);
-    getControlText(commentField, viewer.comment, kNameLength);
+    for (int place = 0; place < kDialogPlaces; ++place)
+      takeSetting(kDialogControls[place], controls[place]);
   }
   viewer.panelFuncs->destroy(dialog);
   return confirmed;

@@ -114,7 +114,7 @@ static void showModulo() {
 // page failing again does not bring the box back, over and over. Bytes past
 // the measured size are not shown, so that the page ends where a
 // search and a print end: a file that reports no size holds none here.
-void drawPage(LWControl*, void*, int) {
+void redrawPage() {
   if (!viewer.file) return;
   FileRead page{0, true};
   if (seekFile(viewer.file, viewer.position))
@@ -131,8 +131,4 @@ void drawPage(LWControl*, void*, int) {
     viewer.unreadablePage = viewer.position;
     reportReadFailure(kCouldNotRead);
   }
-}
-
-void redrawIfFileChanged() {
-  if (remeasureFile()) drawPage(nullptr, nullptr, 0);
 }

@@ -1,8 +1,6 @@
 // Draws the page at the current position onto the dump canvas.
 #pragma once
 
-#include "host/panel.h"
-
 // Column cells on the canvas's character grid.
 constexpr int kOffsetFirstCell = 1;
 constexpr int kOffsetLastCell = 10;
@@ -11,10 +9,9 @@ constexpr int kValueLastCell = 60;
 constexpr int kTextFirstCell = 63;
 constexpr int kTextLastCell = 78;
 
-void drawPage(LWControl* control, void* userData, int drawMode);
-// Before an action that does not draw the page itself: a file that changed
-// since the page was drawn gets its page drawn anew.
-void redrawIfFileChanged();
+// Draws the page of the file as last measured; a file that changed since is
+// the caller's to measure first.
+void redrawPage();
 void drawOffsetColumn(int byteCount);
 void drawTextColumn(int byteCount);
 void drawValueColumn(int byteCount, int swap);

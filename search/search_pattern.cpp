@@ -6,14 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "render/page_drawing.h"
-#include "search/file_scan.h"
-#include "state/control_values.h"
-#include "state/file_status.h"
-#include "state/navigation.h"
 #include "state/viewer_state.h"
-
-static const char kNotFound[] = "Search string not found.";
 
 static int hexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -171,8 +164,8 @@ static float roundToFloat(double value) {
 }
 
 // Reads one number of dataType at text into element (Intel order).
-static const char* readElement(const char* text, int dataType, int unsignedInts,
-                               unsigned char* element) {
+static const char* parseElement(const char* text, int dataType, int unsignedInts,
+                                unsigned char* element) {
   if (dataType == kWord || dataType == kLong) {
     uint32_t value = 0;
     const char* end = readInteger32(text, unsignedInts, &value);
@@ -215,7 +208,7 @@ int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteO
   while (*cursor != '\0' && length + size <= kPatternLength) {
     unsigned char element[8];
     const char* passStart = cursor;
-    cursor = skipBlanks(readElement(cursor, dataType, unsignedInts, element));
+    cursor = skipBlanks(parseElement(cursor, dataType, unsignedInts, element));
     if (cursor == passStart) break;
     std::memcpy(viewer.searchPattern + length, element, static_cast<size_t>(size));
     length += size;
@@ -243,34 +236,4 @@ int buildPattern(const char* text) {
     default:
       return 0;
   }
-}
-
-// The file is looked for only after the last read from the host, so that the
-// scan never runs on a file closed while the host had the call.
-void onSearch(LWControl*, void*) {
-  viewer.searchMode = getChoice(viewer.searchModePopup, searchModeItems);
-  char text[64];
-  getControlText(viewer.searchField, text, sizeof text);
-  if (!viewer.file || text[0] == '\0') return;
-  int length = buildPattern(text);
-  // Taken after the last host call, which may have run while the file changed,
-  // so the scan ends where the page ends and every hit is a place to move to.
-  redrawIfFileChanged();
-  int64_t hit =
-      length > 0 ? findInFile(viewer.file, viewer.position, length, viewedExtent()) : kNoOccurrence;
-  if (hit == kScanReadFailed) {
-    reportReadFailure(kCouldNotRead);
-    return;
-  }
-  // The file may have been cut short while the scan read it: a hit that it
-  // no longer holds is no place to move to.
-  if (hit >= 0) {
-    redrawIfFileChanged();
-    if (hit + length > viewedExtent()) hit = kNoOccurrence;
-  }
-  if (hit == kNoOccurrence) {
-    viewer.messageFuncs->info(kNotFound, nullptr);
-    return;
-  }
-  moveTo(0, hit);
 }

@@ -1,10 +1,6 @@
 // The search pattern built from the search field's text.
 #pragma once
 
-#include "host/panel.h"
-
-void onSearch(LWControl* control, void* userData);
-
 // The pattern for the text under searchMode (and, for Current, the shown
 // type) into searchPattern. Returns its length in bytes, 0 when empty.
 int buildPattern(const char* text);

@@ -1,20 +1,7 @@
 #include "state/navigation.h"
 
-#include <cstdint>
-#include <limits>
-
-#include "render/page_drawing.h"
 #include "state/control_values.h"
 #include "state/viewer_state.h"
-
-constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
-constexpr int64_t kSmallest = std::numeric_limits<int64_t>::min();
-
-static int64_t saturatingAdd(int64_t a, int64_t b) {
-  int64_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? kLargest : kSmallest;
-  return sum;
-}
 
 static int sliderValueAt(int64_t position) {
   if (viewer.fileSize <= 0) return 0;
@@ -30,51 +17,4 @@ int64_t clampedToFile(int64_t offset) {
 
 void showPositionOnSlider() {
   if (!viewer.sliderDragging) setControlValue(viewer.scrollSlider, sliderValueAt(viewer.position));
-}
-
-void moveTo(int64_t base, int64_t delta) {
-  if (!viewer.file) return;
-  viewer.position = clampedToFile(saturatingAdd(base, delta));
-  showPositionOnSlider();
-  drawPage(nullptr, nullptr, 0);
-}
-
-void onScroll(LWControl* control, void*) {
-  viewer.sliderDragging = 1;
-  int64_t value = getControlValueIn(control, 0, kScrollSteps);
-  // Whole bytes per slider unit, so small files map every value to offset 0.
-  int64_t step = viewer.fileSize / kScrollSteps;
-  int64_t target = step * value;
-  if (target > viewer.fileSize - viewer.pageSize) target = viewer.fileSize - viewer.pageSize;
-  if (target < 0) target = 0;
-  moveTo(0, target);
-  viewer.sliderDragging = 0;
-}
-
-int64_t readJumpNumber(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  uint64_t magnitude = 0;
-  const uint64_t limit = negative ? uint64_t{1} << 63 : static_cast<uint64_t>(kLargest);
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    unsigned digit = static_cast<unsigned>(*text - '0');
-    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-  }
-  if (!negative) return static_cast<int64_t>(magnitude);
-  return magnitude == limit ? kSmallest : -static_cast<int64_t>(magnitude);
-}
-
-void onJump(LWControl* control, void*) {
-  char text[24];
-  getControlText(control, text, sizeof text);
-  int mode = getChoice(viewer.jumpModePopup, jumpModeItems);
-  int64_t number = readJumpNumber(text);
-  if (mode == kJumpForward) {
-    moveTo(viewer.position, number);
-  } else if (mode == kJumpBackward) {
-    moveTo(viewer.position, number == kSmallest ? kLargest : -number);
-  } else {
-    moveTo(0, number);
-  }
 }

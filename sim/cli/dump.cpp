@@ -110,8 +110,8 @@ static int printThroughDialog(Viewer& viewer, const DumpRequest& request) {
 int runDump(const Arguments& arguments) {
   DumpRequest request = dumpRequestFrom(arguments);
   if (request.toStandardOutput && !requireStandardOutput()) return 1;
-  return runViewer(modulePathFrom(arguments),
-                   [&request](Viewer& viewer) { return printThroughDialog(viewer, request); });
+  return withViewerOpen(modulePathFrom(arguments),
+                        [&request](Viewer& viewer) { return printThroughDialog(viewer, request); });
 }
 
 }  // namespace cli

@@ -98,8 +98,8 @@ static int searchInViewer(Viewer& viewer, const FindRequest& request) {
 int runFind(const Arguments& arguments) {
   FindRequest request = findRequestFrom(arguments);
   if (!requireStandardOutput()) return kOutputFailedStatus;
-  return runViewer(modulePathFrom(arguments),
-                   [&request](Viewer& viewer) { return searchInViewer(viewer, request); });
+  return withViewerOpen(modulePathFrom(arguments),
+                        [&request](Viewer& viewer) { return searchInViewer(viewer, request); });
 }
 
 }  // namespace cli

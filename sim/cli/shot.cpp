@@ -105,8 +105,8 @@ static int takeShot(Viewer& viewer, const ShotRequest& request) {
 int runShot(const Arguments& arguments) {
   ShotRequest request = shotRequestFrom(arguments);
   if (request.text && !requireStandardOutput()) return 1;
-  return runViewer(modulePathFrom(arguments),
-                   [&request](Viewer& viewer) { return takeShot(viewer, request); });
+  return withViewerOpen(modulePathFrom(arguments),
+                        [&request](Viewer& viewer) { return takeShot(viewer, request); });
 }
 
 }  // namespace cli

@@ -360,8 +360,8 @@ int runView(const Arguments& arguments) {
     std::fprintf(stderr, "%s\n", shortcoming.c_str());
     return 1;
   }
-  int status =
-      runViewer(modulePath, [&file](Viewer& viewer) { return runTerminalViewer(viewer, file); });
+  int status = withViewerOpen(modulePath,
+                              [&file](Viewer& viewer) { return runTerminalViewer(viewer, file); });
   if (inputHasEnded())
     std::fprintf(stderr, "hexlume view: the terminal's input ended, so the viewer closed\n");
   return status;

@@ -88,7 +88,7 @@ static bool isComplete(const Viewer& viewer) {
   return true;
 }
 
-int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& work) {
+int withViewerOpen(const std::string& modulePath, const std::function<int(Viewer&)>& work) {
   sim::Host host;
   host.logPixels = false;
   host.contentFolder = currentFolder();

@@ -53,7 +53,7 @@ std::vector<std::string> modulePlaces();
 
 // Loads the module, opens the viewer and runs `work` while its panel is open;
 // returns what `work` returns, or 1 when no viewer panel came up.
-int runViewer(const std::string& modulePath, const std::function<int(Viewer&)>& work);
+int withViewerOpen(const std::string& modulePath, const std::function<int(Viewer&)>& work);
 
 // The message boxes shown since the last call of this or relayMessages.
 std::vector<sim::Message> takeNewMessages();

@@ -84,13 +84,6 @@ void placeAt(std::string& bytes, size_t offset, const std::string& what) {
   bytes.replace(offset, what.size(), what);
 }
 
-template <typename T>
-std::string bytesOf(std::initializer_list<T> values) {
-  std::string bytes;
-  for (T value : values) bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-  return bytes;
-}
-
 // One case's files and what it has to remember while it runs.
 struct Scene {
   fs::path folder;
@@ -153,22 +146,6 @@ void printTo(
     return kConfirm;
   });
   sim::pressKey(panel, 'p');
-}
-
-// The lines a print wrote, the comment line first.
-std::vector<std::string> printedLines(const fs::path& output) {
-  std::vector<std::string> lines;
-  std::ifstream in(output);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Rows of the page that show any value.
-int shownRows(sim::Panel& panel) {
-  sim::CanvasPage page = shownPage(panel);
-  int rows = 0;
-  for (const std::string& row : page.values.text) rows += row.find_first_not_of(' ') != row.npos;
-  return rows;
 }
 
 std::string lastShownOffset(sim::Panel& panel) {
@@ -359,7 +336,7 @@ const Case kCases[] = {
          EXPECT_EQ(shownRows(panel), 0) << "the dialog shows over bytes no longer there";
          EXPECT_EQ(sizeShown(panel), "0");
        });
-       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u);
+       EXPECT_EQ(linesOf(scene.folder / "out.txt").size(), 1u);
        sim::pressKey(panel, kKeyPageDown);
        EXPECT_EQ(shownRows(panel), 0);
        EXPECT_EQ(valueOf(panel, kScrollSlider), 0);
@@ -390,7 +367,7 @@ const Case kCases[] = {
        search(panel, "needle", kText);  // the one at 1500 is gone
        EXPECT_EQ(shownOffset(panel), 900);
        printTo(panel, (scene.folder / "out.txt").string());
-       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 63u);
+       EXPECT_EQ(linesOf(scene.folder / "out.txt").size(), 1u + 63u);
      },
      {{false, kNotFound, false}}},
     {"GrownWhileOpen",
@@ -428,7 +405,7 @@ const Case kCases[] = {
        search(panel, "needle", kText);
        EXPECT_EQ(shownOffset(panel), 700);
        printTo(panel, (scene.folder / "out.txt").string());
-       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 500u);
+       EXPECT_EQ(linesOf(scene.folder / "out.txt").size(), 1u + 500u);
      },
      {}},
 #if !defined(_WIN32)
@@ -448,7 +425,7 @@ const Case kCases[] = {
        EXPECT_EQ(shownOffset(panel), 1500);
        EXPECT_EQ(shownPage(panel).printable.text.at(0).substr(0, 6), "needle");
        printTo(panel, (scene.folder / "out.txt").string());
-       EXPECT_EQ(printedLines(scene.folder / "out.txt").size(), 1u + 125u);
+       EXPECT_EQ(linesOf(scene.folder / "out.txt").size(), 1u + 125u);
      },
      {}},
 #endif
@@ -577,7 +554,7 @@ const Case kCases[] = {
        chooseType(panel, kTypeFloat);
        EXPECT_EQ(shownPage(panel).values.text.at(0), floats);
        printTo(panel, (scene.folder / "floats.txt").string());
-       EXPECT_EQ(printedLines(scene.folder / "floats.txt").at(1).substr(16, 48), floats);
+       EXPECT_EQ(linesOf(scene.folder / "floats.txt").at(1).substr(16, 48), floats);
        chooseType(panel, kTypeDouble);
        jumpTo(panel, 16);
        EXPECT_EQ(shownPage(panel).values.text.at(0), doubles);

@@ -27,13 +27,6 @@ std::string countingBytes() {
   return bytes;
 }
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The offset the second row of the page starts at: the bytes a row holds.
 int64_t rowWidthShown(sim::Panel& panel) { return std::stoll(shownPage(panel).offsets.text.at(1)); }
 

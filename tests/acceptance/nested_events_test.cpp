@@ -32,13 +32,6 @@ std::string viewedBytesAtStart() {
   return bytes.replace(kNeedleAt, sizeof kNeedle - 1, kNeedle);
 }
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // What the test's user has at hand while the viewer is open.
 struct Scene {
   sim::Host& host;

@@ -10,6 +10,9 @@
 #include "host/codes.h"
 #include "tests/acceptance/viewer_actions.h"
 
+// Literals with a "s" keep their zero bytes.
+using namespace std::string_literals;
+
 namespace {
 
 std::string countingBytes(int count) {
@@ -22,12 +25,6 @@ std::string blanks(int count) { return std::string(static_cast<size_t>(count), '
 
 std::string padded(const std::string& text, int width) {
   return text + blanks(width - static_cast<int>(text.size()));
-}
-
-// Bytes of a literal, zero bytes included.
-template <size_t N>
-std::string bytesOf(const char (&literal)[N]) {
-  return std::string(literal, N - 1);
 }
 
 class PageDrawingTest : public ViewerTest {};
@@ -100,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, RowLayoutTest,
     ::testing::Values(
         // Five bytes a row as Long: one long, then the fifth byte as a byte.
-        RowCase{"LongWithATrailingByte", "l", 5,
-                bytesOf("\x01\x00\x00\x00\x41\x02\x00\x00\x00\x42"), 1, "           2 42", "    B"},
+        RowCase{"LongWithATrailingByte", "l", 5, "\x01\x00\x00\x00\x41\x02\x00\x00\x00\x42"s, 1,
+                "           2 42", "    B"},
         // Motorola words, three bytes a row: the third byte stays a byte and
         // the printable column keeps the file's order.
         RowCase{"MotorolaWordsFirstRow", "wm", 3, "ABCDEF", 0, " 16706 43", "ABC"},
@@ -109,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"OneByteARow", "", 1, "AB", 1, " 42", "B"},
         RowCase{"UnsignedWord", "wu", 16, "\xFF\xFF", 0, " 65535", ""},
         RowCase{"SignedWord", "w", 16, "\xFF\xFF", 0, "    -1", ""},
-        RowCase{"DoubleOne", "d", 16, bytesOf("\x00\x00\x00\x00\x00\x00\xF0\x3F"), 0,
+        RowCase{"DoubleOne", "d", 16, "\x00\x00\x00\x00\x00\x00\xF0\x3F"s, 0,
                 "                       1", "       ?"}),
     [](const ::testing::TestParamInfo<RowCase>& row) { return std::string(row.param.name); });
 

@@ -139,7 +139,7 @@ class PrintTest : public ::testing::Test {
   }
 
   // One activation with the viewed file open; `whileOpen` acts in the viewer.
-  void runViewer(const std::function<void(sim::Panel&)>& whileOpen) {
+  void withFileViewed(const std::function<void(sim::Panel&)>& whileOpen) {
     sim::queueFileAnswer(host, 1, viewedPath.string());
     sim::queueDriver(host, [&](sim::Panel& viewer) {
       sim::firePanelHook(viewer);
@@ -181,7 +181,7 @@ class PrintTest : public ::testing::Test {
 
 TEST_F(PrintTest, DialogStartsWithTheSettingsAtLoad) {
   DialogValues shown{};
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     print(viewer, [&](sim::Panel& dialog) {
       shown = readDialog(dialog);
       return kCancel;
@@ -208,7 +208,7 @@ TEST_F(PrintTest, DialogHoldsItsEightControlsInOrderLinedUpOnTheHostsRows) {
       {"Printable", "BoolButtonControl", 8, {}, {}},
       {"Comment", "EditControl", 1, {40}, {}},
   };
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     print(viewer, [&](sim::Panel& dialog) {
       EXPECT_EQ(dialog.title, "Print to File");
       EXPECT_EQ(dialog.openFlags, 3);
@@ -247,9 +247,9 @@ TEST_F(PrintTest, DialogHoldsItsEightControlsInOrderLinedUpOnTheHostsRows) {
 
 TEST_F(PrintTest, ConfirmedSettingsStartTheDialogOfTheNextActivation) {
   const DialogValues chosen{outputPath.string(), 1, 1, 0, 0, 4, "second thoughts"};
-  runViewer([&](sim::Panel& viewer) { printWith(viewer, chosen); });
+  withFileViewed([&](sim::Panel& viewer) { printWith(viewer, chosen); });
   DialogValues shown{};
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     print(viewer, [&](sim::Panel& dialog) {
       shown = readDialog(dialog);
       return kCancel;
@@ -260,7 +260,7 @@ TEST_F(PrintTest, ConfirmedSettingsStartTheDialogOfTheNextActivation) {
 
 TEST_F(PrintTest, CancelledEditsAreForgottenAndNothingIsPrinted) {
   DialogValues shown{};
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     print(viewer, [&](sim::Panel& dialog) {
       fillDialog(dialog, {outputPath.string(), 1, 1, 0, 0, 0, "never"});
       return kCancel;
@@ -279,7 +279,7 @@ TEST_F(PrintTest, CancelledEditsAreForgottenAndNothingIsPrinted) {
 TEST_F(PrintTest, AllTogglesOffGiveAnEmptyLinePerRowAndStayOff) {
   viewFile(bytesCounting(40));
   DialogValues shown{};
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     printWith(viewer, {outputPath.string(), 1, 0, 0, 0, 0, "bare"});
     print(viewer, [&](sim::Panel& dialog) {
       shown = readDialog(dialog);
@@ -292,7 +292,7 @@ TEST_F(PrintTest, AllTogglesOffGiveAnEmptyLinePerRowAndStayOff) {
 
 TEST_F(PrintTest, ThreeBytesPrintAsTheCommentAndOneLine) {
   viewFile("abc");
-  runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath)); });
+  withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath)); });
   EXPECT_EQ(readBytes(outputPath), "Hexlume Output" + kLineEnd + spaces(12) + "0" + "   " +
                                        " 61 62 63" + spaces(39) + "   abc" + kLineEnd);
   EXPECT_TRUE(host.messages.empty());
@@ -311,7 +311,7 @@ TEST_F(PrintTest, ALastByteOnItsOwnStillPrintsItsLine) {
   };
   for (const auto& c : cases) {
     viewFile(bytesCounting(c.size));
-    runViewer([&](sim::Panel& viewer) {
+    withFileViewed([&](sim::Panel& viewer) {
       sim::changeValue(*sim::findControl(viewer, "MiniSliderControl"), c.columns);
       printWith(viewer, writeTo(outputPath));
     });
@@ -324,20 +324,20 @@ TEST_F(PrintTest, ALastByteOnItsOwnStillPrintsItsLine) {
 
 TEST_F(PrintTest, EntireFileReplacesWhatTheOutputFileHeld) {
   writeBytes(outputPath, "old text that must go\n");
-  runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath)); });
+  withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath)); });
   EXPECT_EQ(readBytes(outputPath), "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0));
 }
 
 TEST_F(PrintTest, EmptyFilePrintsOnlyTheComment) {
   viewFile("");
   for (int range : {0, 1}) {
-    runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath, range)); });
+    withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath, range)); });
     EXPECT_EQ(readBytes(outputPath), "Hexlume Output" + kLineEnd) << "range " << range;
   }
 }
 
 TEST_F(PrintTest, CurrentPageNearTheEndStopsAtTheLastByte) {
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     sim::changeText(*sim::findControlByLabel(viewer, "Jump"), "900");
     printWith(viewer, writeTo(outputPath, 0));
   });
@@ -348,7 +348,7 @@ TEST_F(PrintTest, CurrentPageNearTheEndStopsAtTheLastByte) {
 TEST_F(PrintTest, TwoPrintsInAppendModeFollowEachOther) {
   writeBytes(outputPath, "kept" + kLineEnd);
   viewFile(bytesCounting(20));
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     DialogValues values = writeTo(outputPath, 1, 1);
     values.comment = "first";
     printWith(viewer, values);
@@ -362,7 +362,7 @@ TEST_F(PrintTest, TwoPrintsInAppendModeFollowEachOther) {
 
 TEST_F(PrintTest, ViewStaysOnItsPageAfterAPrint) {
   sim::CanvasPage before, after, moved;
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     sim::Control& canvas = *sim::findCanvas(viewer, 474, 390);
     sim::changeText(*sim::findControlByLabel(viewer, "Jump"), "100");
     before = sim::readCanvasPage(viewer, canvas);
@@ -394,7 +394,7 @@ TEST_F(PrintTest, OutputNamingTheViewedFileIsRefusedWhateverTheSpelling) {
   for (const std::string& spelling : spellings) {
     for (int mode : {0, 1}) {
       host.messages.clear();
-      runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(spelling, 1, mode)); });
+      withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(spelling, 1, mode)); });
       ASSERT_EQ(host.messages.size(), 1u) << spelling;
       EXPECT_TRUE(host.messages[0].error);
       EXPECT_EQ(host.messages[0].text, "Can't print into the file being viewed");
@@ -407,7 +407,7 @@ TEST_F(PrintTest, OutputNamingTheViewedFileIsRefusedWhateverTheSpelling) {
 TEST_F(PrintTest, OutputThatCannotBeOpenedIsReported) {
   for (const fs::path& path : {folder / "missing" / "out.txt", folder}) {
     host.messages.clear();
-    runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(path)); });
+    withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(path)); });
     ASSERT_EQ(errors().size(), 1u) << path;
     EXPECT_EQ(errors()[0].text, "Couldn't write");
     EXPECT_EQ(errors()[0].secondLine, path.string());
@@ -419,7 +419,7 @@ TEST_F(PrintTest, FullDiskIsReportedOnceTheOutputIsFlushed) {
   GTEST_SKIP() << "only Linux has a device that is always full (/dev/full)";
 #else
   if (!isCharacterDevice("/dev/full")) GTEST_SKIP() << "/dev/full is missing here";
-  runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo("/dev/full")); });
+  withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo("/dev/full")); });
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(errors()[0].text, "Couldn't write");
   EXPECT_EQ(errors()[0].secondLine, "/dev/full");
@@ -438,7 +438,7 @@ TEST_F(PrintTest, AppendStartsOnALineOfItsOwnWhateverTheOutputEndedWith) {
   };
   for (const auto& c : cases) {
     writeBytes(outputPath, c.held);
-    runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath, 1, 1)); });
+    withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(outputPath, 1, 1)); });
     EXPECT_EQ(readBytes(outputPath),
               c.kept + "Hexlume Output" + kLineEnd + byteDump(viewedBytes, 0))
         << "output held \"" << c.held << "\"";
@@ -465,7 +465,7 @@ TEST_F(PrintTest, ViewerEventsWhileTheDialogIsOpenLeaveTheFileToThePrint) {
   };
   for (const auto& closeViewedFile : closers) {
     host.messages.clear();
-    runViewer([&](sim::Panel& viewer) {
+    withFileViewed([&](sim::Panel& viewer) {
       print(viewer, [&](sim::Panel& dialog) {
         fillDialog(dialog, writeTo(outputPath));
         closeViewedFile(viewer);
@@ -501,7 +501,7 @@ TEST_F(PrintTest, OutputSwappedToTheViewedFileDuringPrintsNeverTouchesIt) {
   });
   constexpr int kPrints = 500;
   int printed = 0, refused = 0;
-  runViewer([&](sim::Panel& viewer) {
+  withFileViewed([&](sim::Panel& viewer) {
     for (; printed < kPrints && readBytes(viewedPath) == viewedBytes; ++printed) {
       host.messages.clear();
       printWith(viewer, writeTo(outputPath, 1, printed % 2));
@@ -569,7 +569,7 @@ TEST_F(PrintTest, FifoWithASlowReaderGetsTheWholePrint) {
   std::string received;
   {
     FifoReader reader(fifo, std::chrono::milliseconds(200));
-    runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(fifo)); });
+    withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(fifo)); });
     received = reader.received();
   }
   EXPECT_TRUE(host.messages.empty());
@@ -598,7 +598,7 @@ TEST_F(PrintTest, ReaderThatGoesAwayGivesCouldntWriteAndTheProcessLivesOn) {
     }
     close(readEnd);
   });
-  runViewer([&](sim::Panel& viewer) { printWith(viewer, writeTo(fifo)); });
+  withFileViewed([&](sim::Panel& viewer) { printWith(viewer, writeTo(fifo)); });
   leaver.join();
   sigset_t blocked, pending;
   pthread_sigmask(SIG_BLOCK, nullptr, &blocked);

@@ -27,12 +27,6 @@ class SearchTest : public ViewerTest {
     sim::changeText(viewerControl(panel, kJumpField), std::to_string(offset));
   }
 
-  // The offset of the first byte on the page, as the offsets column shows it.
-  static int64_t shownOffset(sim::Panel& panel) {
-    sim::CanvasPage page = sim::readCanvasPage(panel, viewerControl(panel, kDumpCanvas));
-    return std::stoll(page.offsets.text.at(0));
-  }
-
   // The printable characters of the first row.
   static std::string shownText(sim::Panel& panel) {
     sim::CanvasPage page = sim::readCanvasPage(panel, viewerControl(panel, kDumpCanvas));

@@ -14,15 +14,6 @@
 
 #include "tests/acceptance/viewer_fixture.h"
 
-inline sim::CanvasPage shownPage(sim::Panel& panel) {
-  return sim::readCanvasPage(panel, viewerControl(panel, kDumpCanvas));
-}
-
-// The offset of the first byte on the page, as the offsets column shows it.
-inline int64_t shownOffset(sim::Panel& panel) {
-  return std::stoll(shownPage(panel).offsets.text.at(0));
-}
-
 inline void jump(sim::Panel& panel, const std::string& text, int mode = 0) {
   sim::setValue(viewerControl(panel, kJumpModePopup), mode);
   sim::changeText(viewerControl(panel, kJumpField), text);

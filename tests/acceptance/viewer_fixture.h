@@ -1,5 +1,4 @@
-// A fresh module in a fresh stand-in host for each test, and the viewer's
-// controls by their creation order.
+// A fresh module in a fresh stand-in host for each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,33 +7,8 @@
 #include <string>
 
 #include "sim/host.h"
+#include "tests/acceptance/viewer_reading.h"
 #include "tests/test_files.h"
-
-// Controls of the viewer panel, in the order the module adds them.
-enum ViewerControl {
-  kFileNameField,
-  kDumpCanvas,
-  kDateInfo,
-  kTypePopup,
-  kUnsignedToggle,
-  kByteOrderPopup,
-  kColumnsSlider,
-  kJumpField,
-  kSearchButton,
-  kModInfo,
-  kScrollSlider,
-  kSizeInfo,
-  kJumpModePopup,
-  kSearchField,
-  kSearchModePopup,
-  kIconCanvas,
-  kNewButton,
-  kViewerControlCount
-};
-
-inline sim::Control& viewerControl(sim::Panel& panel, ViewerControl which) {
-  return *panel.controls.at(which);
-}
 
 class ViewerTest : public ::testing::Test {
  protected:
@@ -43,7 +17,8 @@ class ViewerTest : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(module.descriptor) << module.error; }
 
-  // One viewing period from the LayoutGeneric entry; the driver runs while the panel is open.
+  // One viewing period, the module's runViewer, reached from the LayoutGeneric entry as the
+  // host reaches it; the driver runs while the panel is open.
   int runViewer(sim::Driver driver = nullptr) {
     if (driver) sim::queueDriver(host, std::move(driver));
     return sim::activate(host, module, "LayoutGeneric", "Hexlume");

@@ -19,6 +19,7 @@
 #include "plugin/activation.h"
 #include "sim/host.h"
 #include "state/viewer_state.h"
+#include "tests/acceptance/viewer_reading.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -144,15 +145,6 @@ class UnreadableFile : public ::testing::Test {
     return sim::readCanvasPage(panel, control(viewer.dumpCanvas));
   }
 
-  int shownRows(sim::Panel& panel) {
-    int rows = 0;
-    for (const std::string& row : page(panel).offsets.text)
-      rows += row.find_first_not_of(' ') != row.npos;
-    return rows;
-  }
-
-  int64_t shownOffset(sim::Panel& panel) { return std::stoll(page(panel).offsets.text.at(0)); }
-
   void search(const std::string& text) {
     sim::setValue(control(viewer.searchModePopup), 0);
     sim::setText(control(viewer.searchField), text);
@@ -183,13 +175,6 @@ class UnreadableFile : public ::testing::Test {
   sim::Host host;
   std::string path;
 };
-
-std::vector<std::string> linesOf(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST_F(UnreadableFile, PageShowsTheRowsBeforeTheFailureAndTheBoxOncePerPage) {
   makeFile(2000);

@@ -1,4 +1,4 @@
-#include "state/navigation.h"
+#include "panel/page_moves.h"
 
 #include <gtest/gtest.h>
 
