@@ -3,7 +3,7 @@
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
-#include "print/dump_writer.h"
+#include "print/print_run.h"
 #include "render/page_drawing.h"
 #include "search/search_pattern.h"
 #include "state/control_values.h"
@@ -133,7 +133,7 @@ static void runMoveKey(int key) {
 }
 
 void onKey(LWPanel*, void*, int key) {
-  if (!viewer.file) return;
+  if (!viewingFile()) return;
   const int code = key & 0xFFFF;
   if (!runCharacterKey(code)) runMoveKey(code);
 }

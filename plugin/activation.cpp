@@ -10,6 +10,7 @@
 #include "render/glyphs.h"
 #include "render/page_drawing.h"
 #include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/viewer_state.h"
 
 void* moduleStartup() { return reinterpret_cast<void*>(static_cast<uintptr_t>(4)); }
@@ -30,10 +31,7 @@ int activateViewer(int, GlobalFunc* global, void*, void*) {
   int result = runViewer(global);
   viewer.activationRunning = 0;
   if (result != kActivationDone) return result;
-  if (viewer.file) {
-    std::fclose(viewer.file);
-    viewer.file = nullptr;
-  }
+  stopViewing();
   return kActivationDone;
 }
 

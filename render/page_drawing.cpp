@@ -115,11 +115,10 @@ static void showModulo() {
 // the measured size are not shown, so that the page ends where a
 // search and a print end: a file that reports no size holds none here.
 void drawPage(LWControl*, void*, int) {
-  if (!viewer.file) return;
-  FileRead page{0, true};
-  if (seekFile(viewer.file, viewer.position))
-    page = readFile(viewer.file, viewer.pageBuffer,
-                    std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position));
+  if (!viewingFile()) return;
+  const FileRead page =
+      readFileAt(viewer.fileDescriptor, viewer.position, viewer.pageBuffer,
+                 std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position));
   const int byteCount = static_cast<int>(page.count);
   showModulo();
   drawOffsetColumn(byteCount);

@@ -33,7 +33,7 @@ void showPositionOnSlider() {
 }
 
 void moveTo(int64_t base, int64_t delta) {
-  if (!viewer.file) return;
+  if (!viewingFile()) return;
   viewer.position = clampedToFile(saturatingAdd(base, delta));
   showPositionOnSlider();
   drawPage(nullptr, nullptr, 0);

@@ -9,6 +9,7 @@ const char* const searchModeItems[] = {"Text", "Text + Hex", "Current", nullptr}
 
 void setValuesAtLoad(ViewerState* state) {
   std::memset(state, 0, sizeof *state);
+  state->fileDescriptor = -1;
   state->columns = kMaxColumns;
   state->pageSize = kMaxPageSize;
   state->printColumns = kPrintPosition | kPrintBuffer | kPrintPrintable;

@@ -52,7 +52,7 @@ struct ViewerState {
   char fileName[kNameLength];
   char requestName[kNameLength];
   char requestPath[kNameLength];
-  FILE* file;
+  int fileDescriptor;  // of the viewed file, -1 when none is open
   int64_t fileSize;
   time_t fileModified;
   FileIdentity fileIdentity;  // of the open file, to tell when its name names another
@@ -149,6 +149,8 @@ inline int displayFormat(int dataType, int unsignedInts) {
 }
 
 inline int currentDisplayFormat() { return displayFormat(viewer.dataType, viewer.unsignedInts); }
+
+inline bool viewingFile() { return viewer.fileDescriptor >= 0; }
 
 // The bytes the page, the search and the print take the file to hold. A file
 // that grew past the largest viewable size while viewed is viewed up to it,

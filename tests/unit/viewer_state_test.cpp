@@ -15,7 +15,7 @@ TEST(ViewerState, FreshModuleShowsSixteenBytesOfSignedIntelBytes) {
   EXPECT_EQ(fresh.printColumns, 7);
   EXPECT_STREQ(fresh.comment, "Hexlume Output");
   EXPECT_STREQ(fresh.outputPath, "out.txt");
-  EXPECT_EQ(fresh.file, nullptr);
+  EXPECT_EQ(fresh.fileDescriptor, -1);
   EXPECT_EQ(fresh.intValue.type, kValueInt);
   EXPECT_EQ(fresh.stringValue.type, kValueString);
 }
