@@ -5,7 +5,9 @@
 
 #include "render/offset_text.h"
 #include "render/page_drawing.h"
+#include "render/printable_text.h"
 #include "render/value_format.h"
+#include "state/byte_order.h"
 #include "state/viewer_state.h"
 
 // Three blanks and ten digits, three blanks and a full row of values (the
@@ -18,16 +20,10 @@ static char* putFieldGap(char* at) {
   return at + 3;
 }
 
-// Bytes 32 to 126 stand for themselves in the Printable field, all others
-// are a blank. A whole row's worth is always translated, in one vector step;
-// the characters past the row's end are overwritten by what follows.
+// A whole row's worth is written; the blanks past the row's end are
+// overwritten by what follows.
 static char* putPrintable(char* at, const unsigned char* row, int length) {
-  unsigned char bytes[kMaxColumns];
-  char text[kMaxColumns];
-  std::memcpy(bytes, row, kMaxColumns);
-  for (int i = 0; i < kMaxColumns; ++i)
-    text[i] = static_cast<unsigned char>(bytes[i] - 32) < 95 ? static_cast<char>(bytes[i]) : ' ';
-  std::memcpy(at, text, kMaxColumns);
+  formatPrintableRow(row, length, at);
   return at + length;
 }
 
@@ -55,7 +51,7 @@ void writeDumpLines(PrintOutput* out, int byteCount, int64_t firstOffset, int sw
   const int format = currentDisplayFormat();
   const int elementSize = ElementSizeTable[format];
   const bool reverse = swap && elementSize > 1;
-  const int fields = viewer.printColumns;
+  const int fields = viewer.printFields;
   const int bufferWidth = 3 * viewer.columns;
   unsigned char* row = viewer.printChunk;
   char offsetText[10];

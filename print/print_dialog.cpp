@@ -6,7 +6,7 @@
 
 static const char* const printRangeItems[] = {"Current Page", "Entire File", nullptr};
 static const char* const printModeItems[] = {"Write", "Append", nullptr};
-static const char* const printColumnsLines[] = {" ", nullptr};
+static const char* const printFieldsLines[] = {" ", nullptr};
 
 // The active areas of the labelled controls on the left all begin here.
 constexpr int kActiveAreaX = 100;
@@ -36,9 +36,9 @@ static void alignLabel(LWControl* control) {
 
 static void readToggle(LWControl* toggle, int bit) {
   if (getControlValue(toggle))
-    viewer.printColumns |= bit;
+    viewer.printFields |= bit;
   else
-    viewer.printColumns &= ~bit;
+    viewer.printFields &= ~bit;
 }
 
 int runPrintDialog() {
@@ -49,7 +49,7 @@ int runPrintDialog() {
   LWControl* rangeChoice = addChoice(dialog, printRangeItems, "Range");
   LWControl* modeChoice = addChoice(dialog, printModeItems, "Mode");
   viewer.controlDesc.text.kind = kDescText;
-  viewer.controlDesc.text.lines = printColumnsLines;
+  viewer.controlDesc.text.lines = printFieldsLines;
   LWControl* columnsText =
       viewer.panelFuncs->addControl(dialog, "TextControl", &viewer.controlDesc, "Columns");
   LWControl* positionToggle = addToggle(dialog, "Position");
@@ -80,9 +80,9 @@ int runPrintDialog() {
   setControlValue(rangeChoice, viewer.printRange);
   setControlValue(modeChoice, viewer.printMode);
   // The host takes any non-zero value as on, so the bit itself is passed.
-  setControlValue(positionToggle, viewer.printColumns & kPrintPosition);
-  setControlValue(bufferToggle, viewer.printColumns & kPrintBuffer);
-  setControlValue(printableToggle, viewer.printColumns & kPrintPrintable);
+  setControlValue(positionToggle, viewer.printFields & kPrintPosition);
+  setControlValue(bufferToggle, viewer.printFields & kPrintBuffer);
+  setControlValue(printableToggle, viewer.printFields & kPrintPrintable);
   setControlText(commentField, viewer.comment, kNameLength);
 
   int confirmed = viewer.panelFuncs->open(dialog, kOpenBlocking | kOpenWithCancel);

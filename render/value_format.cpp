@@ -639,17 +639,3 @@ int formatValues(const unsigned char* bytes, char* out, int byteCount, int forma
 #endif
   return writeRowOfElements(bytes, out, byteCount, format);
 }
-
-void swapElements(unsigned char* buffer, int elementSize, int byteCount) {
-  if (elementSize <= 1) return;
-  const int wholeBytes = byteCount / elementSize * elementSize;
-  for (int first = 0; first < wholeBytes; first += elementSize) {
-    unsigned char* low = buffer + first;
-    unsigned char* high = low + elementSize - 1;
-    while (low < high) {
-      const unsigned char byte = *low;
-      *low++ = *high;
-      *high-- = byte;
-    }
-  }
-}

@@ -8,6 +8,7 @@
 
 #include "render/page_drawing.h"
 #include "search/file_scan.h"
+#include "state/byte_order.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
 #include "state/navigation.h"
@@ -198,14 +199,6 @@ static const char* readElement(const char* text, int dataType, int unsignedInts,
   return end;
 }
 
-static void reverseBytes(unsigned char* bytes, int count) {
-  for (int low = 0, high = count - 1; low < high; ++low, --high) {
-    unsigned char swapped = bytes[low];
-    bytes[low] = bytes[high];
-    bytes[high] = swapped;
-  }
-}
-
 int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteOrder) {
   if (dataType == kByte) return parseHexText(text);
   if (dataType < kWord || dataType > kDouble) return 0;
@@ -220,11 +213,7 @@ int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteO
     std::memcpy(viewer.searchPattern + length, element, static_cast<size_t>(size));
     length += size;
   }
-  if (byteOrder == kMotorola) {
-    for (int offset = 0; offset < length; offset += size) {
-      reverseBytes(viewer.searchPattern + offset, size);
-    }
-  }
+  if (byteOrder == kMotorola) swapElements(viewer.searchPattern, size, length);
   return length;
 }
 
@@ -256,8 +245,9 @@ void onSearch(LWControl*, void*) {
   // Taken after the last host call, which may have run while the file changed,
   // so the scan ends where the page ends and every hit is a place to move to.
   redrawIfFileChanged();
-  int64_t hit =
-      length > 0 ? findInFile(viewer.fileDescriptor, viewer.position, length, viewedExtent()) : kNoOccurrence;
+  int64_t hit = length > 0
+                    ? findInFile(viewer.fileDescriptor, viewer.position, length, viewedExtent())
+                    : kNoOccurrence;
   if (hit == kScanReadFailed) {
     reportReadFailure(kCouldNotRead);
     return;

@@ -12,7 +12,7 @@ void setValuesAtLoad(ViewerState* state) {
   state->fileDescriptor = -1;
   state->columns = kMaxColumns;
   state->pageSize = kMaxPageSize;
-  state->printColumns = kPrintPosition | kPrintBuffer | kPrintPrintable;
+  state->printFields = kPrintPosition | kPrintBuffer | kPrintPrintable;
   std::strcpy(state->comment, "Hexlume Output");
   std::strcpy(state->outputPath, "out.txt");
   state->intValue.asInt.type = kValueInt;

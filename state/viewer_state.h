@@ -19,7 +19,7 @@ enum SearchMode { kSearchText = 0, kSearchTextHex = 1, kSearchCurrent = 2 };
 enum JumpMode { kJumpAbsolute = 0, kJumpForward = 1, kJumpBackward = 2 };
 enum PrintRange { kPrintPage = 0, kPrintFile = 1 };
 enum PrintMode { kPrintWrite = 0, kPrintAppend = 1 };
-enum PrintColumns { kPrintPosition = 1, kPrintBuffer = 2, kPrintPrintable = 4 };
+enum PrintFields { kPrintPosition = 1, kPrintBuffer = 2, kPrintPrintable = 4 };
 enum DisplayFormat {
   kFormatHex = 0,
   kFormatWord = 1,
@@ -78,12 +78,12 @@ struct ViewerState {
   // Print settings
   int printRange;
   int printMode;
-  int printColumns;
+  int printFields;
   char comment[kNameLength];
   char outputPath[kNameLength];
 
   // Buffers
-  unsigned char pageBuffer[kMaxPageSize];
+  unsigned char pageBuffer[kMaxPageSize + kMaxColumns];  // slack: rows are read 16 at a time
   char valueLine[kLineLength];
   char textLine[17];
   alignas(double) unsigned char elementScratch[8];
