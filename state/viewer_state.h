@@ -86,7 +86,6 @@ struct ViewerState {
   unsigned char pageBuffer[kMaxPageSize + kMaxColumns];  // slack: rows are read 16 at a time
   char valueLine[kLineLength];
   char textLine[17];
-  alignas(double) unsigned char elementScratch[8];
   // The print's own buffers: bytes of the viewed file, and the output lines
   // made from them, handed to the stream in big writes instead of per field.
   unsigned char printChunk[kPrintChunkSize + kMaxColumns];  // slack: rows are read 16 at a time
