@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/element_row.h"
 #include "render/value_format_tables.h"
 
 namespace {
@@ -145,8 +146,6 @@ void writeNonFiniteBefore(char* end, bool fraction, bool negative) {
   if (!fraction && negative) end[-4] = '-';
 }
 
-}  // namespace
-
 void writeFloatBefore(char* end, uint32_t bits) {
   const uint32_t exponentField = (bits >> 23) & 0xFF;
   const uint32_t fraction = bits & 0x7FFFFF;
@@ -176,4 +175,14 @@ void writeDoubleBefore(char* end, uint64_t bits) {
   writeRealBefore<14, 24>(end, value, bits >> 63,
                           normal ? fraction | (uint64_t{1} << kLeadBit) : fraction,
                           static_cast<int>(normal ? exponentField : 1) - 1075);
+}
+
+}  // namespace
+
+int writeFloatElements(const unsigned char* bytes, char* out, int byteCount) {
+  return writeElements<uint32_t, writeFloatBefore>(bytes, out, byteCount);
+}
+
+int writeDoubleElements(const unsigned char* bytes, char* out, int byteCount) {
+  return writeElements<uint64_t, writeDoubleBefore>(bytes, out, byteCount);
 }

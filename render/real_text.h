@@ -2,9 +2,8 @@
 // exactly without printf, each right-aligned in its field before end.
 #pragma once
 
-#include <cstdint>
-
-// A float's 32 bits, in the last 12 characters before end.
-void writeFloatBefore(char* end, uint32_t bits);
-// A double's 64 bits, in the last 24 characters before end.
-void writeDoubleBefore(char* end, uint64_t bits);
+// The floats and the doubles of a row, each in its field of three
+// characters per byte; both give how many bytes the whole elements took.
+// The loop is here, so that each element's text is made without a call.
+int writeFloatElements(const unsigned char* bytes, char* out, int byteCount);
+int writeDoubleElements(const unsigned char* bytes, char* out, int byteCount);

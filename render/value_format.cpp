@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/element_row.h"
 #include "render/integer_text.h"
 #include "render/real_text.h"
 #include "render/value_format_tables.h"
@@ -18,27 +19,6 @@
 namespace {
 
 constexpr int kRowWidth = 48;
-
-// Copied out, so an element is read as its type wherever in the row it
-// begins, however it is aligned.
-template <typename Element>
-Element elementAt(const unsigned char* element) {
-  Element value;
-  std::memcpy(&value, element, sizeof(Element));
-  return value;
-}
-
-// Writes the text of each whole element into its field of three characters
-// per byte; returns how many bytes the whole elements took.
-// The writer is a template argument so that it is inlined into the loop.
-template <typename Element, auto writeBefore>
-int writeElements(const unsigned char* bytes, char* out, int byteCount) {
-  constexpr int size = sizeof(Element);
-  const int wholeBytes = byteCount / size * size;
-  for (int first = 0; first < wholeBytes; first += size)
-    writeBefore(out + 3 * (first + size), elementAt<Element>(bytes + first));
-  return wholeBytes;
-}
 
 // Every row but the full rows of words and longs: a row of other elements,
 // or too short for the vector code. Kept out of line, so that the full rows
@@ -58,10 +38,10 @@ __attribute__((noinline)) int writeRowOfElements(const unsigned char* bytes, cha
       wholeBytes = writeElements<int32_t, writeSignedLongBefore>(bytes, out, byteCount);
       break;
     case kFormatFloat:
-      wholeBytes = writeElements<uint32_t, writeFloatBefore>(bytes, out, byteCount);
+      wholeBytes = writeFloatElements(bytes, out, byteCount);
       break;
     case kFormatDouble:
-      wholeBytes = writeElements<uint64_t, writeDoubleBefore>(bytes, out, byteCount);
+      wholeBytes = writeDoubleElements(bytes, out, byteCount);
       break;
     case kFormatUnsignedWord:
       wholeBytes = writeElements<uint16_t, writeUnsignedWordBefore>(bytes, out, byteCount);
