@@ -58,13 +58,13 @@ struct SparseForm {
 // The viewer viewing the file, as after it was opened; false when it cannot be.
 bool viewSparseForm(benchmark::State& state) {
   static const SparseForm form;
-  if (!viewer.file && !form.path.empty()) {
+  if (!viewingFile() && !form.path.empty()) {
     FileFacts facts{};
-    viewer.file = openViewedFile(form.path.c_str(), &facts);
+    viewer.fileDescriptor = openViewedFile(form.path.c_str(), &facts);
     viewer.fileSize = facts.size;
     viewer.fileModified = facts.modified;
   }
-  if (!viewer.file) {
+  if (!viewingFile()) {
     state.SkipWithError("cannot write the sparse file");
     return false;
   }

@@ -68,7 +68,7 @@ void scanFile(benchmark::State& state) {
   const int64_t expected = static_cast<int64_t>(kFileSize) - length;
   for (auto _ : state) {
     int64_t hit = peer ? findWithMemmem(file, length)
-                       : findInFile(file, 0, length, static_cast<int64_t>(kFileSize));
+                       : findInFile(fileno(file), 0, length, static_cast<int64_t>(kFileSize));
     if (hit != expected) state.SkipWithError("the scan missed the pattern at the end");
     benchmark::DoNotOptimize(hit);
   }

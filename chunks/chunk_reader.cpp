@@ -31,8 +31,7 @@ static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
     if (reader.aheadLength > 0 && offset >= aheadEnd)
       reader.aheadSize = std::min(2 * reader.aheadSize, kLargestReadAhead);
     const int64_t wanted = std::max(reader.aheadSize, count);
-    FileRead got{0, true};
-    if (seekFile(viewer.file, offset)) got = readFile(viewer.file, viewer.scanWindow, wanted);
+    const FileRead got = readFileAt(viewer.fileDescriptor, offset, viewer.scanWindow, wanted);
     // Bytes read before a bad spot still serve what lies before it.
     if (got.failed && got.count < count) {
       dropReadAhead();
@@ -60,7 +59,7 @@ int refreshChunkReader() {
   ChunkReader& reader = viewer.chunkReader;
   reader.readFailed = false;
   dropReadAhead();
-  if (!viewer.file) return -1;
+  if (!viewingFile()) return -1;
   if (reader.known && reader.fileSize == viewer.fileSize &&
       reader.fileModified == viewer.fileModified)
     return reader.format;

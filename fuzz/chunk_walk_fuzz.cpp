@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static char name[32];
   std::snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
   FileFacts facts;
-  viewer.file = openViewedFile(name, &facts);
-  if (!viewer.file) std::abort();
+  viewer.fileDescriptor = openViewedFile(name, &facts);
+  if (viewer.fileDescriptor < 0) std::abort();
   viewer.fileSize = facts.size;
   viewer.fileModified = facts.modified;
   forgetChunks();
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (previous != sibling(walked, i, -1))
       fail("previous", walked[i].header, previous, sibling(walked, i, -1));
   }
-  std::fclose(viewer.file);
-  viewer.file = nullptr;
+  closeCall()(viewer.fileDescriptor);
+  viewer.fileDescriptor = -1;
   return 0;
 }

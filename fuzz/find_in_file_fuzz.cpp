@@ -72,12 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static char name[32];
   std::snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
   FileFacts facts;
-  FILE* stream = openViewedFile(name, &facts);
-  if (!stream || facts.size != static_cast<int64_t>(file.size())) std::abort();
+  const int viewed = openViewedFile(name, &facts);
+  if (viewed < 0 || facts.size != static_cast<int64_t>(file.size())) std::abort();
 
   std::memcpy(viewer.searchPattern, pattern, static_cast<size_t>(patternLength));
-  const int64_t found = findInFile(stream, position, patternLength, facts.size);
-  std::fclose(stream);
+  const int64_t found = findInFile(viewed, position, patternLength, facts.size);
+  closeCall()(viewed);
   const int64_t expected = referenceFind(file, position, pattern, patternLength);
   if (found != expected) {
     std::fprintf(stderr,

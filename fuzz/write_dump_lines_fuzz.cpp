@@ -24,11 +24,11 @@ static std::string referenceLines(const unsigned char* bytes, int byteCount, int
   for (int start = 0; start < byteCount; start += viewer.columns) {
     const int length = std::min(viewer.columns, byteCount - start);
     char field[80];
-    if (viewer.printColumns & kPrintPosition) {
+    if (viewer.printFields & kPrintPosition) {
       std::snprintf(field, sizeof field, "   %10lld", static_cast<long long>(firstOffset + start));
       lines += field;
     }
-    if (viewer.printColumns & kPrintBuffer) {
+    if (viewer.printFields & kPrintBuffer) {
       unsigned char row[kMaxColumns];
       std::memcpy(row, bytes + start, static_cast<size_t>(length));
       if (swap) {
@@ -39,7 +39,7 @@ static std::string referenceLines(const unsigned char* bytes, int byteCount, int
       formatValues(row, values, length, format);
       lines += "   " + std::string(values, static_cast<size_t>(3 * viewer.columns));
     }
-    if (viewer.printColumns & kPrintPrintable) {
+    if (viewer.printFields & kPrintPrintable) {
       lines += "   ";
       for (int i = 0; i < length; ++i) {
         const unsigned char byte = bytes[start + i];
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   viewer.dataType = data[1] % 5;
   viewer.unsignedInts = (data[1] >> 3) & 1;
   const bool swap = (data[1] >> 4) & 1;
-  viewer.printColumns = data[2] & 7;
+  viewer.printFields = data[2] & 7;
   uint64_t offsetChoice = 0;
   for (int i = 0; i < 5; ++i) offsetChoice = offsetChoice << 8 | data[3 + i];
   // Shifted down by a chosen amount, so that short chunks are as common as long ones.
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "writeDumpLines: columns %d, type %d, unsigned %d, swap %d, fields %d, %d bytes "
                  "from %lld\n  first difference at %zu (%zu written, %zu expected)%s\n"
                  "  written  [%.80s]\n  expected [%.80s]\n",
-                 viewer.columns, viewer.dataType, viewer.unsignedInts, swap, viewer.printColumns,
+                 viewer.columns, viewer.dataType, viewer.unsignedInts, swap, viewer.printFields,
                  byteCount, static_cast<long long>(firstOffset), at, writtenLength, expected.size(),
                  chunkKept ? "" : "; the chunk's bytes changed",
                  written + (lineStart == std::string::npos ? 0 : lineStart + 1),

@@ -42,24 +42,21 @@ static void refuseFile(const char* why) { viewer.messageFuncs->error(why, viewer
 void openSelectedFile(LWControl* control, void*) {
   getControlText(control, viewer.fileName, kNameLength);
   if (viewer.fileName[0] == '\0') return;
-  if (viewer.file) {
-    std::fclose(viewer.file);
-    viewer.file = nullptr;
-  }
+  stopViewing();
   FileFacts facts;
   // Refused like a name that does not open: it may be the cut of a longer one.
-  FILE* file =
-      fillsBuffer(viewer.fileName, kNameLength) ? nullptr : openViewedFile(viewer.fileName, &facts);
-  if (!file) {
+  const int descriptor =
+      fillsBuffer(viewer.fileName, kNameLength) ? -1 : openViewedFile(viewer.fileName, &facts);
+  if (descriptor < 0) {
     refuseFile("Couldn't open");
     return;
   }
   // Beyond ten digits the offsets column could no longer tell rows apart.
   if (facts.size > kLargestViewableFile) {
-    std::fclose(file);
+    closeCall()(descriptor);
     refuseFile("File too large to view");
     return;
   }
-  startViewing(file, facts);
+  startViewing(descriptor, facts);
   redrawCanvas(viewer.dumpCanvas);
 }

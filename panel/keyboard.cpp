@@ -8,8 +8,8 @@
 #include "panel/page_moves.h"
 #include "panel/search_event.h"
 #include "panel/viewer_events.h"
-#include "print/dump_writer.h"
 #include "print/print_dialog.h"
+#include "print/print_run.h"
 #include "state/control_values.h"
 #include "state/viewer_state.h"
 
@@ -51,7 +51,7 @@ static void toggleUnsigned(LWControl* toggle, void*) {
 
 // The dump is written for the file as it is when the dialog closes.
 static void printWithDialog(LWControl*, void*) {
-  if (!viewer.file || !runPrintDialog()) return;
+  if (!viewingFile() || !runPrintDialog()) return;
   redrawIfFileChanged();
   printDump();
 }
@@ -116,7 +116,7 @@ static void runMoveKey(int key) {
 }
 
 void onKey(LWPanel*, void*, int key) {
-  if (!viewer.file) return;
+  if (!viewingFile()) return;
   const int code = key & 0xFFFF;
   if (!runCharacterKey(code)) runMoveKey(code);
 }

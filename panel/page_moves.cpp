@@ -18,7 +18,7 @@ static int64_t saturatingAdd(int64_t a, int64_t b) {
 }
 
 void moveTo(int64_t base, int64_t delta) {
-  if (!viewer.file) return;
+  if (!viewingFile()) return;
   viewer.position = clampedToFile(saturatingAdd(base, delta));
   showPositionOnSlider();
   redrawPage();

@@ -18,13 +18,14 @@ void onSearch(LWControl*, void*) {
   viewer.searchMode = getChoice(viewer.searchModePopup, searchModeItems);
   char text[64];
   getControlText(viewer.searchField, text, sizeof text);
-  if (!viewer.file || text[0] == '\0') return;
+  if (!viewingFile() || text[0] == '\0') return;
   int length = buildPattern(text);
   // Taken after the last host call, which may have run while the file changed,
   // so the scan ends where the page ends and every hit is a place to move to.
   redrawIfFileChanged();
-  int64_t hit =
-      length > 0 ? findInFile(viewer.file, viewer.position, length, viewedExtent()) : kNoOccurrence;
+  int64_t hit = length > 0
+                    ? findInFile(viewer.fileDescriptor, viewer.position, length, viewedExtent())
+                    : kNoOccurrence;
   if (hit == kScanReadFailed) {
     reportReadFailure(kCouldNotRead);
     return;

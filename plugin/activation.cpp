@@ -9,6 +9,7 @@
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
 #include "state/control_values.h"
+#include "state/file_status.h"
 #include "state/viewer_state.h"
 
 // The host takes a null result for a start that failed and never reads the
@@ -32,10 +33,7 @@ int activateViewer(int, GlobalFunc* global, void*, void*) {
   int result = runViewer(global);
   viewer.activationRunning = 0;
   if (result != kActivationDone) return result;
-  if (viewer.file) {
-    std::fclose(viewer.file);
-    viewer.file = nullptr;
-  }
+  stopViewing();
   return kActivationDone;
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "render/offset_text.h"
+#include "render/printable_text.h"
 #include "render/value_format.h"
-#include "state/file_status.h"
-#include "state/viewed_file.h"
+#include "state/byte_order.h"
 #include "state/viewer_state.h"
 
 // Three blanks and ten digits, three blanks and a full row of values (the
@@ -19,16 +19,10 @@ static char* putFieldGap(char* at) {
   return at + 3;
 }
 
-// Bytes 32 to 126 stand for themselves in the Printable field, all others
-// are a blank. A whole row's worth is always translated, in one vector step;
-// the characters past the row's end are overwritten by what follows.
+// A whole row's worth is written; the blanks past the row's end are
+// overwritten by what follows.
 static char* putPrintable(char* at, const unsigned char* row, int length) {
-  unsigned char bytes[kMaxColumns];
-  char text[kMaxColumns];
-  std::memcpy(bytes, row, kMaxColumns);
-  for (int i = 0; i < kMaxColumns; ++i)
-    text[i] = static_cast<unsigned char>(bytes[i] - 32) < 95 ? static_cast<char>(bytes[i]) : ' ';
-  std::memcpy(at, text, kMaxColumns);
+  formatPrintableRow(row, length, at);
   return at + length;
 }
 
@@ -56,7 +50,7 @@ void writeDumpLines(PrintOutput* out, int byteCount, int64_t firstOffset, int sw
   const int format = currentDisplayFormat();
   const int elementSize = ElementSizeTable[format];
   const bool reverse = swap && elementSize > 1;
-  const int fields = viewer.printColumns;
+  const int fields = viewer.printFields;
   const int bufferWidth = 3 * viewer.columns;
   unsigned char* row = viewer.printChunk;
   char offsetText[10];
@@ -89,42 +83,4 @@ void writeDumpLines(PrintOutput* out, int byteCount, int64_t firstOffset, int sw
     left -= length;
   }
   writeOutput(out, block, at - block);
-}
-
-// What was printed before a read failed stays in the output; the box says
-// that the output is not the whole range.
-constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
-
-void printDump() {
-  // Any call to the host may have run other events, so what the dump relies
-  // on (a file open, an output that is not it) is made sure of after the
-  // last call before the dump; no call to the host comes between here and
-  // the dump's end.
-  if (!viewer.file) return;
-  PrintOutput output = openPrintOutput();
-  if (output.descriptor < 0) return;
-  writeOutput(&output, viewer.comment, static_cast<int64_t>(std::strlen(viewer.comment)));
-  writeOutput(&output, "\n", 1);
-
-  const bool entireFile = viewer.printRange == kPrintFile;
-  int64_t offset = entireFile ? 0 : viewer.position;
-  int64_t left =
-      std::min<int64_t>(entireFile ? viewedExtent() : viewer.pageSize, viewedExtent() - offset);
-  // Whole pages per read, so no row ever spans two chunks.
-  const int chunkSize = kPrintChunkSize / viewer.pageSize * viewer.pageSize;
-  // The rows read before a failure are printed; the dump stops there. A file
-  // cut short while it prints ends before its measured size, and what was
-  // printed of it is no more the whole range than after a failed read.
-  bool unreadable = !seekFile(viewer.file, offset);
-  while (!unreadable && left > 0 && !output.failed) {
-    const int64_t wanted = std::min<int64_t>(left, chunkSize);
-    const FileRead got = readFile(viewer.file, viewer.printChunk, wanted);
-    writeDumpLines(&output, static_cast<int>(got.count), offset, rowsNeedSwap());
-    unreadable = got.failed || got.count < wanted;
-    offset += got.count;
-    left -= got.count;
-  }
-  seekFile(viewer.file, viewer.position);
-  closePrintOutput(&output);
-  if (unreadable) reportReadFailure(kPrintIncomplete);
 }

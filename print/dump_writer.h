@@ -1,12 +1,9 @@
-// Writes the page or the whole file as a text dump.
+// Turns rows of the viewed file's bytes into the lines of a text dump.
 #pragma once
 
 #include <cstdint>
 
 #include "print/output_file.h"
-
-// Writes the dump the print dialog asked for into its output file.
-void printDump();
 
 // Writes one line per row of the first byteCount bytes of printChunk (at most
 // kPrintChunkSize), whose first byte lies at firstOffset in the viewed file;

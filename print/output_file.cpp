@@ -5,15 +5,8 @@
 #include "state/file_name.h"
 #include "state/viewer_state.h"
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
+#if !defined(_WIN32)
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 static const char kCouldntWrite[] = "Couldn't write";
@@ -34,144 +27,60 @@ static bool isUnderShownName(const FileIdentity& output) {
   return identifyCall()(viewer.fileName, &named) && sameFileIdentity(named, output);
 }
 
-// Every check below is made on the handle that was opened, never on the name
-// again: another process may point the name elsewhere at any moment, and the
-// file the name meant a moment ago is not the one that will be written.
+// Every check below is made on the descriptor that was opened, never on the
+// name again: another process may point the name elsewhere at any moment,
+// and the file the name meant a moment ago is not the one that will be written.
 
-#if defined(_WIN32)
-
-// The one place where the output's name becomes a handle. It does not empty
-// the file: that waits until the handle is shown not to be the viewed file.
-// Reading is asked for too, so the last byte of an appended file is read
-// through this same handle.
-static HANDLE openOutputName(const char* name) {
-  wchar_t wide[kNameLength];
-  if (!toWideName(name, wide, kNameLength) || namesAlternateStream(wide))
-    return INVALID_HANDLE_VALUE;
-  return CreateFileW(wide, GENERIC_READ | GENERIC_WRITE,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-static bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
-}
-
-static bool emptyFile(HANDLE output) {
-  LARGE_INTEGER start{};
-  return SetFilePointerEx(output, start, nullptr, FILE_BEGIN) && SetEndOfFile(output);
-}
-
-static bool endsWithinALine(HANDLE output) {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(output, &size) || size.QuadPart == 0) return false;
-  LARGE_INTEGER lastOffset;
-  lastOffset.QuadPart = size.QuadPart - 1;
-  char lastByte = '\n';
-  DWORD got = 0;
-  return SetFilePointerEx(output, lastOffset, nullptr, FILE_BEGIN) &&
-         ReadFile(output, &lastByte, 1, &got, nullptr) && got == 1 && lastByte != '\n';
-}
-
-static const char* refuseHandle(HANDLE output, const char* why) {
-  CloseHandle(output);
+static const char* refuseDescriptor(int descriptor, const char* why) {
+  closeCall()(descriptor);
   return why;
+}
+
+// The output may be write-only, so the last byte is read through a second
+// descriptor, and only once that is shown to hold the very same file.
+static bool endsWithinALine(const FileFacts& output) {
+  if (!output.regular || output.size == 0) return false;
+  const int reader = openCall()(viewer.outputPath, kOpenToRead);
+  if (reader < 0) return false;
+  FileFacts facts;
+  char lastByte = '\n';
+  const bool read = statCall()(reader, &facts) &&
+                    sameFileIdentity(facts.identity, output.identity) &&
+                    readFileAt(reader, output.size - 1, &lastByte, 1).count == 1;
+  closeCall()(reader);
+  return read && lastByte != '\n';
 }
 
 // Gives the refusal's text, or null with the output open; startLine when
 // the output ends within a line that the print must not continue.
 static const char* openOutputDescriptor(bool append, int* opened, bool* startLine) {
-  HANDLE output = openOutputName(viewer.outputPath);
-  if (output == INVALID_HANDLE_VALUE) return kCouldntWrite;
-  // NUL, AUX, COM1, and the same with any extension, open a device.
-  if (GetFileType(output) != FILE_TYPE_DISK) return refuseHandle(output, kCouldntWrite);
-  BY_HANDLE_FILE_INFORMATION mine, viewed;
-  HANDLE viewedHandle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(viewer.file)));
-  if (!GetFileInformationByHandle(output, &mine) ||
-      !GetFileInformationByHandle(viewedHandle, &viewed))
-    return refuseHandle(output, kCouldntWrite);
-  const FileIdentity identity{
-      mine.dwVolumeSerialNumber,
-      (static_cast<uint64_t>(mine.nFileIndexHigh) << 32) | mine.nFileIndexLow};
-  if (sameFile(mine, viewed) || isUnderShownName(identity))
-    return refuseHandle(output, kViewedFile);
-  if (!append && !emptyFile(output)) return refuseHandle(output, kCouldntWrite);
+  const int descriptor = openCall()(viewer.outputPath, append ? kOpenToAppend : kOpenToWrite);
+  if (descriptor < 0) return kCouldntWrite;
+  FileFacts output, viewed;
+  if (!statCall()(descriptor, &output) || !statCall()(viewer.fileDescriptor, &viewed))
+    return refuseDescriptor(descriptor, kCouldntWrite);
+  if (sameFileIdentity(output.identity, viewed.identity) || isUnderShownName(output.identity))
+    return refuseDescriptor(descriptor, kViewedFile);
+  // A dump written into a disk or partition would overwrite what it holds.
+  // Terminals, FIFOs and sockets only pass the bytes on.
+  if (output.blockDevice) return refuseDescriptor(descriptor, kCouldntWrite);
+  // Only a regular file can be emptied; a device or FIFO has nothing to keep.
+  if (!append && output.regular && !truncateCall()(descriptor, 0))
+    return refuseDescriptor(descriptor, kCouldntWrite);
   *startLine = append && endsWithinALine(output);
-  // Text mode, so every line end the print writes becomes CR LF.
-  const int descriptor =
-      _open_osfhandle(reinterpret_cast<intptr_t>(output), _O_TEXT | (append ? _O_APPEND : 0));
-  if (descriptor < 0) return refuseHandle(output, kCouldntWrite);
   *opened = descriptor;
   return nullptr;
 }
 
+#if defined(_WIN32)
+
 // Only disk files are outputs here: a write a disk refused is not tried again.
 static bool mayWriteAgain(PrintOutput*) { return false; }
-
-static int closeDescriptor(int descriptor) { return _close(descriptor); }
 
 static void holdBrokenPipe(PrintOutput*) {}
 static void releaseBrokenPipe(const PrintOutput&) {}
 
 #else
-
-// The one place where the output's name becomes a descriptor. It never
-// waits: a FIFO nobody reads is refused at once instead of freezing the
-// host's interface thread. Write-only, since opening a FIFO for reading
-// too would succeed with no reader and wake a reader waiting for a writer.
-static int openOutputName(const char* name, int access) {
-  return open(name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-}
-
-static bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The output's descriptor may only write, so the last byte is read through a
-// second one, and only once that is shown to hold the very same file.
-static bool endsWithinALine(const struct stat& output) {
-  if (!S_ISREG(output.st_mode) || output.st_size == 0) return false;
-  const int reader = openOutputName(viewer.outputPath, O_RDONLY);
-  if (reader < 0) return false;
-  struct stat status;
-  char lastByte = '\n';
-  const bool read = fstat(reader, &status) == 0 && sameFile(status, output) &&
-                    pread(reader, &lastByte, 1, output.st_size - 1) == 1;
-  close(reader);
-  return read && lastByte != '\n';
-}
-
-static const char* refuseDescriptor(int descriptor, const char* why) {
-  close(descriptor);
-  return why;
-}
-
-// Gives the refusal's text, or null with the output open; startLine when
-// the output ends within a line that the print must not continue.
-static const char* openOutputDescriptor(bool append, int* opened, bool* startLine) {
-  const int descriptor =
-      openOutputName(viewer.outputPath, O_WRONLY | O_CREAT | (append ? O_APPEND : 0));
-  if (descriptor < 0) return kCouldntWrite;
-  struct stat output, viewed;
-  FileFacts kind;
-  if (fstat(descriptor, &output) != 0 || fstat(fileno(viewer.file), &viewed) != 0 ||
-      !statCall()(descriptor, &kind))
-    return refuseDescriptor(descriptor, kCouldntWrite);
-  if (sameFile(output, viewed) || isUnderShownName(kind.identity))
-    return refuseDescriptor(descriptor, kViewedFile);
-  // A dump written into a disk or partition would overwrite what it holds.
-  // Terminals, FIFOs and sockets only pass the bytes on.
-  if (kind.blockDevice) return refuseDescriptor(descriptor, kCouldntWrite);
-  // Only a regular file can be emptied; a device or FIFO has nothing to keep.
-  if (!append && S_ISREG(output.st_mode) && ftruncate(descriptor, 0) != 0)
-    return refuseDescriptor(descriptor, kCouldntWrite);
-  // The descriptor stays non-blocking: a write that finds no room waits
-  // in writeOutput, for a bounded time, instead of in the system for ever.
-  *startLine = append && endsWithinALine(output);
-  *opened = descriptor;
-  return nullptr;
-}
 
 // After a write that took nothing: whether to try again. A full FIFO or
 // terminal is waited on until its reader takes bytes, a bounded time.
@@ -182,8 +91,6 @@ static bool mayWriteAgain(PrintOutput* output) {
   output->brokenPipe = errno == EPIPE;
   return false;
 }
-
-static int closeDescriptor(int descriptor) { return close(descriptor); }
 
 // The default SIGPIPE ends the process, and the host's disposition is not
 // the print's to change: while the print writes, the signal is held back in
@@ -252,7 +159,7 @@ void writeOutput(PrintOutput* output, const char* bytes, int64_t count) {
 
 void closePrintOutput(PrintOutput* output) {
   // Some file systems report a lost write only when the file is closed.
-  const bool closeFailed = closeDescriptor(output->descriptor) != 0;
+  const bool closeFailed = closeCall()(output->descriptor) != 0;
   output->descriptor = -1;
   releaseBrokenPipe(*output);
   if (output->failed || closeFailed) refuseOutput(kCouldntWrite);

@@ -5,7 +5,7 @@
 
 static const char* const printRangeItems[] = {"Current Page", "Entire File", nullptr};
 static const char* const printModeItems[] = {"Write", "Append", nullptr};
-static const char* const printColumnsLines[] = {" ", nullptr};
+static const char* const printFieldsLines[] = {" ", nullptr};
 
 // The active areas of the labelled controls on the left all begin here.
 constexpr int kActiveAreaX = 100;
@@ -43,13 +43,13 @@ static const DialogControl kDialogControls[kDialogPlaces] = {
      {nullptr, &ViewerState::printRange}},
     {{"ChoiceControl", kDescChoice, printModeItems, 0, 0, 0, "Mode"},
      {nullptr, &ViewerState::printMode}},
-    {{"TextControl", kDescText, printColumnsLines, 0, 0, 0, "Columns"}, {}},
+    {{"TextControl", kDescText, printFieldsLines, 0, 0, 0, "Columns"}, {}},
     {{"BoolButtonControl", kDescBool, nullptr, 0, 0, 0, "Position"},
-     {nullptr, &ViewerState::printColumns, kPrintPosition}},
+     {nullptr, &ViewerState::printFields, kPrintPosition}},
     {{"BoolButtonControl", kDescBool, nullptr, 0, 0, 0, "Buffer"},
-     {nullptr, &ViewerState::printColumns, kPrintBuffer}},
+     {nullptr, &ViewerState::printFields, kPrintBuffer}},
     {{"BoolButtonControl", kDescBool, nullptr, 0, 0, 0, "Printable"},
-     {nullptr, &ViewerState::printColumns, kPrintPrintable}},
+     {nullptr, &ViewerState::printFields, kPrintPrintable}},
     {{"EditControl", kDescString, nullptr, kTextFieldWidth, 0, 0, "Comment"},
      {&ViewerState::comment}},
 };

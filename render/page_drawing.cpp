@@ -6,7 +6,9 @@
 #include "host/codes.h"
 #include "render/glyphs.h"
 #include "render/offset_text.h"
+#include "render/printable_text.h"
 #include "render/value_format.h"
+#include "state/byte_order.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
 #include "state/viewed_file.h"
@@ -42,7 +44,8 @@ static void drawCells(CanvasOrigin origin, LWRaster* glyphs, int row, int firstC
   int y = rowY(origin, row);
   for (int i = 0; i < count; ++i) {
     unsigned char code = static_cast<unsigned char>(text[i]);
-    int glyph = code >= 33 && code <= 126 ? code - 32 : 0;
+    // The glyphs start at the blank, which also stands for every unprintable byte.
+    int glyph = isPrintableByte(code) ? code - 32 : 0;
     viewer.rasterFuncs->blitPanel(glyphs, kGlyphWidth * glyph, 0, viewer.panel,
                                   cellX(origin, firstCell + i), y, kGlyphWidth, kGlyphHeight);
   }
@@ -69,18 +72,11 @@ void drawOffsetColumn(int byteCount) {
 
 void drawTextColumn(int byteCount) {
   CanvasOrigin origin = canvasOrigin();
-  std::memset(viewer.textLine, ' ', 16);
   int row = 1;
-  int index = 0;
-  for (int i = 0; i < byteCount; ++i) {
-    unsigned char byte = viewer.pageBuffer[i];
-    if (byte >= 0x20 && byte <= 0x7E) viewer.textLine[index] = static_cast<char>(byte);
-    if (++index == viewer.columns || i == byteCount - 1) {
-      drawCells(origin, viewer.glyphRasters[2], row, kTextFirstCell, viewer.textLine, 16);
-      std::memset(viewer.textLine, ' ', 16);
-      index = 0;
-      ++row;
-    }
+  for (int start = 0; start < byteCount; start += viewer.columns, ++row) {
+    formatPrintableRow(viewer.pageBuffer + start, std::min(viewer.columns, byteCount - start),
+                       viewer.textLine);
+    drawCells(origin, viewer.glyphRasters[2], row, kTextFirstCell, viewer.textLine, kMaxColumns);
   }
   clearRowsBelow(row, kTextFirstCell, kTextLastCell);
 }
@@ -115,11 +111,10 @@ static void showModulo() {
 // the measured size are not shown, so that the page ends where a
 // search and a print end: a file that reports no size holds none here.
 void redrawPage() {
-  if (!viewer.file) return;
-  FileRead page{0, true};
-  if (seekFile(viewer.file, viewer.position))
-    page = readFile(viewer.file, viewer.pageBuffer,
-                    std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position));
+  if (!viewingFile()) return;
+  const FileRead page =
+      readFileAt(viewer.fileDescriptor, viewer.position, viewer.pageBuffer,
+                 std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position));
   const int byteCount = static_cast<int>(page.count);
   showModulo();
   drawOffsetColumn(byteCount);

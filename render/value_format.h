@@ -5,6 +5,3 @@
 // DisplayFormat: three characters per byte, padded with blanks to 48 and
 // terminated. Returns the length before padding (3 x byteCount, or 0).
 int formatValues(const unsigned char* bytes, char* out, int byteCount, int format);
-
-// Reverses the bytes of each whole element in place; trailing bytes stay.
-void swapElements(unsigned char* buffer, int elementSize, int byteCount);

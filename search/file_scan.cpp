@@ -121,7 +121,7 @@ static int64_t findInBlock(const unsigned char* data, int64_t count, const Needl
 constexpr size_t kFirstWindow = 1024;
 static_assert(kFirstWindow > kPatternLength);
 
-int64_t findInFile(FILE* file, int64_t position, int patternLength, int64_t end) {
+int64_t findInFile(int descriptor, int64_t position, int patternLength, int64_t end) {
   if (patternLength < 1 || patternLength > kPatternLength) return kNoOccurrence;
   const Needle needle = prepareNeedle(viewer.searchPattern, patternLength);
   unsigned char* window = viewer.scanWindow;
@@ -133,12 +133,12 @@ int64_t findInFile(FILE* file, int64_t position, int patternLength, int64_t end)
   // straddles into the next read, so they move to the front before it.
   const size_t carried = static_cast<size_t>(patternLength - 1);
   int64_t base = position + 1;
-  if (!seekFile(file, base)) return kScanReadFailed;
   size_t valid = 0;
   for (;;) {
     const int64_t unread = std::max<int64_t>(end - base - static_cast<int64_t>(valid), 0);
     const int64_t wanted = std::min(static_cast<int64_t>(windowSize - valid), unread);
-    const FileRead got = readFile(file, window + valid, wanted);
+    const FileRead got =
+        readFileAt(descriptor, base + static_cast<int64_t>(valid), window + valid, wanted);
     valid += static_cast<size_t>(got.count);
     int64_t hit = findInBlock(window, static_cast<int64_t>(valid), needle);
     if (hit >= 0) return base + hit;

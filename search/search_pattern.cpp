@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "state/byte_order.h"
 #include "state/viewer_state.h"
 
 static int hexDigitValue(char c) {
@@ -191,14 +192,6 @@ static const char* parseElement(const char* text, int dataType, int unsignedInts
   return end;
 }
 
-static void reverseBytes(unsigned char* bytes, int count) {
-  for (int low = 0, high = count - 1; low < high; ++low, --high) {
-    unsigned char swapped = bytes[low];
-    bytes[low] = bytes[high];
-    bytes[high] = swapped;
-  }
-}
-
 int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteOrder) {
   if (dataType == kByte) return parseHexText(text);
   if (dataType < kWord || dataType > kDouble) return 0;
@@ -213,11 +206,7 @@ int parseTypedValues(const char* text, int dataType, int unsignedInts, int byteO
     std::memcpy(viewer.searchPattern + length, element, static_cast<size_t>(size));
     length += size;
   }
-  if (byteOrder == kMotorola) {
-    for (int offset = 0; offset < length; offset += size) {
-      reverseBytes(viewer.searchPattern + offset, size);
-    }
-  }
+  if (byteOrder == kMotorola) swapElements(viewer.searchPattern, size, length);
   return length;
 }
 

@@ -1,9 +1,11 @@
 #include "state/file_calls.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -12,12 +14,45 @@
 #include "state/file_name.h"
 #include "state/viewer_state.h"
 
+// Every kind of sharing is granted, so that while a file is open another
+// program can still write it, and save it by replacing or deleting it.
+static HANDLE openSharedHandle(const wchar_t* name, DWORD access, DWORD disposition) {
+  return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Only disk files are written: NUL, AUX, COM1 and the same with any
+// extension open a device, and a colon after the drive names a stream of
+// another file. Text mode, so every line end written becomes CR LF.
+static int openName(const char* name, OpenAccess access) {
+  wchar_t wide[kNameLength];
+  if (!toWideName(name, wide, kNameLength)) return -1;
+  const bool reading = access == kOpenToRead;
+  if (!reading && namesAlternateStream(wide)) return -1;
+  HANDLE handle = reading ? openSharedHandle(wide, GENERIC_READ, OPEN_EXISTING)
+                          : openSharedHandle(wide, GENERIC_WRITE, OPEN_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  const int mode =
+      reading ? _O_RDONLY | _O_BINARY : _O_TEXT | (access == kOpenToAppend ? _O_APPEND : 0);
+  const int descriptor = !reading && GetFileType(handle) != FILE_TYPE_DISK
+                             ? -1
+                             : _open_osfhandle(reinterpret_cast<intptr_t>(handle), mode);
+  if (descriptor < 0) CloseHandle(handle);
+  return descriptor;
+}
+
+static int closeDescriptor(int descriptor) { return _close(descriptor); }
+
 static int64_t readDescriptor(int descriptor, void* buffer, int64_t count) {
   return _read(descriptor, buffer, static_cast<unsigned>(count));
 }
 
 static int64_t seekDescriptor(int descriptor, int64_t offset) {
   return _lseeki64(descriptor, offset, SEEK_SET);
+}
+
+static bool truncateDescriptor(int descriptor, int64_t size) {
+  return _chsize_s(descriptor, size) == 0;
 }
 
 static int64_t writeDescriptor(int descriptor, const void* buffer, int64_t count) {
@@ -49,8 +84,7 @@ static bool statDescriptor(int descriptor, FileFacts* facts) {
 static bool identifyName(const char* name, FileIdentity* identity) {
   wchar_t wide[kNameLength];
   if (!toWideName(name, wide, kNameLength)) return false;
-  HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = openSharedHandle(wide, 0, OPEN_EXISTING);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool named = GetFileType(handle) == FILE_TYPE_DISK && readIdentity(handle, identity);
   CloseHandle(handle);
@@ -58,11 +92,26 @@ static bool identifyName(const char* name, FileIdentity* identity) {
 }
 
 #else
-#include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+// Non-blocking, so a FIFO with no writer, or one with no reader, is refused
+// at once instead of freezing the host's interface thread. Only regular
+// files are read, and for them it changes nothing; an output that is not
+// one keeps it, and a write that finds no room waits a bounded time in the
+// print instead of in the system for ever. An output is opened write-only,
+// since opening a FIFO for reading too would succeed with no reader and
+// wake a reader waiting for a writer.
+static int openName(const char* name, OpenAccess access) {
+  const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (access == kOpenToRead) return open(name, O_RDONLY | flags);
+  return open(name, O_WRONLY | O_CREAT | (access == kOpenToAppend ? O_APPEND : 0) | flags, 0666);
+}
+
+static int closeDescriptor(int descriptor) { return close(descriptor); }
 
 static int64_t readDescriptor(int descriptor, void* buffer, int64_t count) {
   return read(descriptor, buffer, static_cast<size_t>(count));
@@ -92,6 +141,10 @@ static bool identifyName(const char* name, FileIdentity* identity) {
   if (stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   *identity = identityOf(status);
   return true;
+}
+
+static bool truncateDescriptor(int descriptor, int64_t size) {
+  return ftruncate(descriptor, static_cast<off_t>(size)) == 0;
 }
 
 static int64_t writeDescriptor(int descriptor, const void* buffer, int64_t count) {
@@ -125,13 +178,16 @@ struct FileCallEntry {
   FileCall original;
 };
 
-enum { kRead, kSeek, kStat, kIdentify, kWrite, kWait };
+enum { kOpen, kClose, kRead, kSeek, kStat, kIdentify, kTruncate, kWrite, kWait };
 
 static FileCallEntry fileCalls[] = {
+    {"open", asFileCall(openName), asFileCall(openName)},
+    {"close", asFileCall(closeDescriptor), asFileCall(closeDescriptor)},
     {"read", asFileCall(readDescriptor), asFileCall(readDescriptor)},
     {"seek", asFileCall(seekDescriptor), asFileCall(seekDescriptor)},
     {"stat", asFileCall(statDescriptor), asFileCall(statDescriptor)},
     {"identify", asFileCall(identifyName), asFileCall(identifyName)},
+    {"truncate", asFileCall(truncateDescriptor), asFileCall(truncateDescriptor)},
     {"write", asFileCall(writeDescriptor), asFileCall(writeDescriptor)},
 #if !defined(_WIN32)
     {"wait", asFileCall(waitDescriptor), asFileCall(waitDescriptor)},
@@ -156,11 +212,36 @@ FileCall getFileCall(const char* name) {
   return entry ? entry->current : nullptr;
 }
 
+OpenCall openCall() { return reinterpret_cast<OpenCall>(fileCalls[kOpen].current); }
+CloseCall closeCall() { return reinterpret_cast<CloseCall>(fileCalls[kClose].current); }
 ReadCall readCall() { return reinterpret_cast<ReadCall>(fileCalls[kRead].current); }
 SeekCall seekCall() { return reinterpret_cast<SeekCall>(fileCalls[kSeek].current); }
 StatCall statCall() { return reinterpret_cast<StatCall>(fileCalls[kStat].current); }
 IdentifyCall identifyCall() { return reinterpret_cast<IdentifyCall>(fileCalls[kIdentify].current); }
+TruncateCall truncateCall() { return reinterpret_cast<TruncateCall>(fileCalls[kTruncate].current); }
 WriteCall writeCall() { return reinterpret_cast<WriteCall>(fileCalls[kWrite].current); }
 #if !defined(_WIN32)
 WaitCall waitCall() { return reinterpret_cast<WaitCall>(fileCalls[kWait].current); }
 #endif
+
+// Straight from the descriptor: a stream buffer would keep serving bytes
+// that a file shrunk or rewritten under the viewer no longer holds, and would
+// hide whether a short read was the end of the file or a failure.
+FileRead readFileAt(int descriptor, int64_t offset, void* buffer, int64_t count) {
+  FileRead done{0, false};
+  if (seekCall()(descriptor, offset) != offset) return FileRead{0, true};
+  while (done.count < count) {
+    errno = 0;
+    const int64_t got = readCall()(descriptor, static_cast<unsigned char*>(buffer) + done.count,
+                                   count - done.count);
+    if (got == 0) break;
+    // A signal that arrived while the read waited is no fault of the file.
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      done.failed = true;
+      break;
+    }
+    done.count += got;
+  }
+  return done;
+}

@@ -28,12 +28,23 @@ struct FileFacts {
 };
 
 // The calls, in one form on every platform, on the descriptor of an open file.
+// "open": a descriptor for the name, or -1 when it failed. It never waits on
+// another party (a FIFO with no writer, or no reader, is refused at once).
+// What is read is shared with every other program, which may go on writing,
+// replacing or deleting it; what is written is created when missing, is
+// opened on Windows in text mode, and is never emptied by the open itself.
+enum OpenAccess { kOpenToRead, kOpenToWrite, kOpenToAppend };
+using OpenCall = int (*)(const char* name, OpenAccess access);
+// "close": 0, or -1 when a write the system held back was lost.
+using CloseCall = int (*)(int descriptor);
 // "read": bytes read into buffer, 0 at the end of the file, -1 when it failed.
 using ReadCall = int64_t (*)(int descriptor, void* buffer, int64_t count);
 // "seek": to offset from the start; the new offset, or -1 when it failed.
 using SeekCall = int64_t (*)(int descriptor, int64_t offset);
 // "stat": the file's facts from its handle; false when they could not be read.
 using StatCall = bool (*)(int descriptor, FileFacts* facts);
+// "truncate": cuts the file to size bytes; false when that failed.
+using TruncateCall = bool (*)(int descriptor, int64_t size);
 // "write": bytes written from buffer, or -1 with errno saying why.
 using WriteCall = int64_t (*)(int descriptor, const void* buffer, int64_t count);
 #if !defined(_WIN32)
@@ -62,11 +73,25 @@ FileCall asFileCall(Call call) {
 }
 
 // The calls now in place, for the module's own use.
+OpenCall openCall();
+CloseCall closeCall();
 ReadCall readCall();
 SeekCall seekCall();
 StatCall statCall();
+TruncateCall truncateCall();
 WriteCall writeCall();
 #if !defined(_WIN32)
 WaitCall waitCall();
 #endif
 IdentifyCall identifyCall();
+
+// What one read of a file gave: count bytes, fewer than asked for only at
+// the end of the file or where the file could not be read.
+struct FileRead {
+  int64_t count;
+  bool failed;
+};
+
+// Reads from offset until count bytes, the end of the file or a failure. A
+// read a signal broke off is tried again, and a short one goes on for the rest.
+FileRead readFileAt(int descriptor, int64_t offset, void* buffer, int64_t count);

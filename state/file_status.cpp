@@ -23,12 +23,18 @@ static void takeFacts(const FileFacts& facts) {
   showFileFacts(facts);
 }
 
-void startViewing(FILE* file, const FileFacts& facts) {
-  viewer.file = file;
+void startViewing(int descriptor, const FileFacts& facts) {
+  viewer.fileDescriptor = descriptor;
   viewer.position = 0;
   viewer.unreadablePage = -1;
   takeFacts(facts);
   showPositionOnSlider();
+}
+
+void stopViewing() {
+  if (!viewingFile()) return;
+  closeCall()(viewer.fileDescriptor);
+  viewer.fileDescriptor = -1;
 }
 
 static void takeChangedFacts(const FileFacts& facts) {
@@ -46,14 +52,14 @@ static bool followShownName() {
   if (!identifyCall()(viewer.fileName, &named) || sameFileIdentity(named, viewer.fileIdentity))
     return false;
   FileFacts facts;
-  FILE* file = openViewedFile(viewer.fileName, &facts);
-  if (!file) return false;
+  const int descriptor = openViewedFile(viewer.fileName, &facts);
+  if (descriptor < 0) return false;
   if (sameFileIdentity(facts.identity, viewer.fileIdentity)) {
-    std::fclose(file);
+    closeCall()(descriptor);
     return false;
   }
-  std::fclose(viewer.file);
-  viewer.file = file;
+  stopViewing();
+  viewer.fileDescriptor = descriptor;
   viewer.unreadablePage = -1;
   takeChangedFacts(facts);
   viewer.messageFuncs->info(kFollowedSavedFile, viewer.fileName);
@@ -64,10 +70,10 @@ static bool followShownName() {
 // size kept from the open would let the page, the search and the print
 // contradict each other and the Size display.
 bool remeasureFile() {
-  if (!viewer.file) return false;
+  if (!viewingFile()) return false;
   if (followShownName()) return true;
   FileFacts facts;
-  if (!measureFile(viewer.file, &facts)) return false;
+  if (!measureFile(viewer.fileDescriptor, &facts)) return false;
   if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified) return false;
   takeChangedFacts(facts);
   return true;

@@ -2,8 +2,6 @@
 // taken afresh from the open handle before each action, and its read failures.
 #pragma once
 
-#include <cstdio>
-
 #include "state/viewed_file.h"
 
 constexpr char kCouldNotRead[] = "Couldn't read";
@@ -11,7 +9,10 @@ constexpr char kCouldNotRead[] = "Couldn't read";
 constexpr char kFollowedSavedFile[] = "File was saved over; showing the new one";
 
 // Makes the file just opened the one viewed, at offset 0, its facts shown.
-void startViewing(FILE* file, const FileFacts& facts);
+void startViewing(int descriptor, const FileFacts& facts);
+
+// Closes the viewed file, when one is open.
+void stopViewing();
 
 // Takes the size and date of the open file anew from its handle, or opens
 // the shown name again when it names another file now. When anything

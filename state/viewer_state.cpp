@@ -9,9 +9,10 @@ const char* const searchModeItems[] = {"Text", "Text + Hex", "Current", nullptr}
 
 void setValuesAtLoad(ViewerState* state) {
   std::memset(state, 0, sizeof *state);
+  state->fileDescriptor = -1;
   state->columns = kMaxColumns;
   state->pageSize = kMaxPageSize;
-  state->printColumns = kPrintPosition | kPrintBuffer | kPrintPrintable;
+  state->printFields = kPrintPosition | kPrintBuffer | kPrintPrintable;
   std::strcpy(state->comment, "Hexlume Output");
   std::strcpy(state->outputPath, "out.txt");
   state->intValue.asInt.type = kValueInt;

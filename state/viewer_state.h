@@ -19,7 +19,7 @@ enum SearchMode { kSearchText = 0, kSearchTextHex = 1, kSearchCurrent = 2 };
 enum JumpMode { kJumpAbsolute = 0, kJumpForward = 1, kJumpBackward = 2 };
 enum PrintRange { kPrintPage = 0, kPrintFile = 1 };
 enum PrintMode { kPrintWrite = 0, kPrintAppend = 1 };
-enum PrintColumns { kPrintPosition = 1, kPrintBuffer = 2, kPrintPrintable = 4 };
+enum PrintFields { kPrintPosition = 1, kPrintBuffer = 2, kPrintPrintable = 4 };
 enum DisplayFormat {
   kFormatHex = 0,
   kFormatWord = 1,
@@ -52,7 +52,7 @@ struct ViewerState {
   char fileName[kNameLength];
   char requestName[kNameLength];
   char requestPath[kNameLength];
-  FILE* file;
+  int fileDescriptor;  // of the viewed file, -1 when none is open
   int64_t fileSize;
   time_t fileModified;
   FileIdentity fileIdentity;  // of the open file, to tell when its name names another
@@ -78,15 +78,14 @@ struct ViewerState {
   // Print settings
   int printRange;
   int printMode;
-  int printColumns;
+  int printFields;
   char comment[kNameLength];
   char outputPath[kNameLength];
 
   // Buffers
-  unsigned char pageBuffer[kMaxPageSize];
+  unsigned char pageBuffer[kMaxPageSize + kMaxColumns];  // slack: rows are read 16 at a time
   char valueLine[kLineLength];
   char textLine[17];
-  alignas(double) unsigned char elementScratch[8];
   // The print's own buffers: bytes of the viewed file, and the output lines
   // made from them, handed to the stream in big writes instead of per field.
   unsigned char printChunk[kPrintChunkSize + kMaxColumns];  // slack: rows are read 16 at a time
@@ -149,6 +148,8 @@ inline int displayFormat(int dataType, int unsignedInts) {
 }
 
 inline int currentDisplayFormat() { return displayFormat(viewer.dataType, viewer.unsignedInts); }
+
+inline bool viewingFile() { return viewer.fileDescriptor >= 0; }
 
 // The bytes the page, the search and the print take the file to hold. A file
 // that grew past the largest viewable size while viewed is viewed up to it,

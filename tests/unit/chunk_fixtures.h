@@ -92,14 +92,14 @@ class ViewedChunks {
     path_ = testPath(fileName);
     std::ofstream(path_, std::ios::binary) << bytes;
     FileFacts facts;
-    viewer.file = openViewedFile(path_.c_str(), &facts);
+    viewer.fileDescriptor = openViewedFile(path_.c_str(), &facts);
     viewer.fileSize = facts.size;
     viewer.fileModified = facts.modified;
     forgetChunks();
   }
   ~ViewedChunks() {
-    if (viewer.file) std::fclose(viewer.file);
-    viewer.file = nullptr;
+    if (viewingFile()) closeCall()(viewer.fileDescriptor);
+    viewer.fileDescriptor = -1;
   }
   ViewedChunks(const ViewedChunks&) = delete;
   ViewedChunks& operator=(const ViewedChunks&) = delete;

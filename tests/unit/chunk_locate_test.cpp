@@ -79,7 +79,7 @@ TEST(ChunkLine, FollowsTheFileWhenItChanges) {
   std::ofstream(viewed.path(), std::ios::binary | std::ios::trunc)
       << iff("FORM", "LWO2" + iff("PNTS", std::string(24, '\0')));
   FileFacts facts;
-  ASSERT_TRUE(measureFile(viewer.file, &facts));
+  ASSERT_TRUE(measureFile(viewer.fileDescriptor, &facts));
   viewer.fileSize = facts.size;
   EXPECT_EQ(spotLine(20), "FORM LWO2 > PNTS  +0 of 24");
 }

@@ -88,14 +88,14 @@ TEST_F(DumpWriterTest, NarrowRowsCutTheValueFieldAtThreeCharactersPerColumn) {
 }
 
 TEST_F(DumpWriterTest, OffsetsBeyondThirtyTwoBitsKeepAllTheirDigits) {
-  viewer.printColumns = kPrintPosition;
+  viewer.printFields = kPrintPosition;
   EXPECT_EQ(writeLines(std::string(32, '\0'), 9999999968), "   9999999968\n   9999999984\n");
 }
 
 // Offsets are carried on from row to row: across a blank tens digit, a
 // hundred, and a carry through every digit, for every row width.
 TEST_F(DumpWriterTest, OffsetsCarriedFromRowToRowReadAsPrintfWritesThem) {
-  viewer.printColumns = kPrintPosition;
+  viewer.printFields = kPrintPosition;
   for (int columns = 1; columns <= 16; ++columns) {
     for (int64_t first : {int64_t{0}, int64_t{5}, int64_t{85}, int64_t{999999950}}) {
       viewer.columns = columns;
@@ -112,12 +112,12 @@ TEST_F(DumpWriterTest, OffsetsCarriedFromRowToRowReadAsPrintfWritesThem) {
 }
 
 TEST_F(DumpWriterTest, NoColumnsGiveOneEmptyLinePerRow) {
-  viewer.printColumns = 0;
+  viewer.printFields = 0;
   EXPECT_EQ(writeLines(std::string(40, 'z')), "\n\n\n");
 }
 
 TEST_F(DumpWriterTest, PrintableShowsOnlyBytesFromSpaceToTilde) {
-  viewer.printColumns = kPrintPrintable;
+  viewer.printFields = kPrintPrintable;
   EXPECT_EQ(writeLines("a\tb\nc\x7f\x80\xff~ \x1f!"), "   a b c   ~  !\n");
 }
 
@@ -126,7 +126,7 @@ TEST_F(DumpWriterTest, NothingIsWrittenForNoBytes) { EXPECT_EQ(writeLines(""), "
 // Far more lines than one output block holds: none lost, none repeated.
 TEST_F(DumpWriterTest, AFullChunkGivesEveryLineInOrder) {
   viewer.columns = 1;
-  viewer.printColumns = kPrintPosition | kPrintPrintable;
+  viewer.printFields = kPrintPosition | kPrintPrintable;
   std::vector<std::string> lines = splitLines(writeLines(std::string(kPrintChunkSize, 'q')));
   ASSERT_EQ(lines.size(), static_cast<size_t>(kPrintChunkSize));
   for (size_t i = 0; i < lines.size(); i += 997) {

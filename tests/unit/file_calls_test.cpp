@@ -245,7 +245,7 @@ TEST_F(UnreadableFile, FileWhoseFactsCannotBeReadIsNotOpened) {
   ASSERT_TRUE(setFileCall("stat", asFileCall(failingStat)));
   view([this](sim::Panel& panel) {
     sim::pressKey(panel, kKeyPageDown);
-    EXPECT_EQ(viewer.file, nullptr);
+    EXPECT_FALSE(viewingFile());
   });
   EXPECT_EQ(boxes(), std::vector<std::string>{failure("Couldn't open")});
 }

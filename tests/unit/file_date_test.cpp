@@ -99,11 +99,11 @@ TEST(FileDate, ModifiedTimeBefore1970IsReadFromTheOpenFile) {
   const std::time_t stamp = localTime(1960, 6, 15, 12, 0, 0);
   setModified(path, stamp);
   FileFacts facts{};
-  FILE* file = openViewedFile(path.c_str(), &facts);
-  ASSERT_NE(file, nullptr);
+  const int file = openViewedFile(path.c_str(), &facts);
+  ASSERT_GE(file, 0);
   EXPECT_EQ(facts.modified, stamp);
   facts.modified = 0;
   EXPECT_TRUE(measureFile(file, &facts));
-  std::fclose(file);
+  closeCall()(file);
   EXPECT_EQ(facts.modified, stamp);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "state/viewed_file.h"
 #include "state/viewer_state.h"
 #include "tests/test_files.h"
 
@@ -38,10 +39,11 @@ class ScanFile {
     std::FILE* out = std::fopen(path_.c_str(), "wb");
     std::fwrite(data.data(), 1, data.size(), out);
     std::fclose(out);
-    file_ = std::fopen(path_.c_str(), "rb");
+    FileFacts facts;
+    file_ = openViewedFile(path_.c_str(), &facts);
   }
   ~ScanFile() {
-    std::fclose(file_);
+    closeCall()(file_);
     std::remove(path_.c_str());
   }
   ScanFile(const ScanFile&) = delete;
@@ -61,7 +63,7 @@ class ScanFile {
   static inline int count_ = 0;
   std::string path_;
   int64_t size_;
-  std::FILE* file_;
+  int file_;
 };
 
 Bytes randomBytes(std::mt19937& random, size_t count, int alphabet) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -47,6 +48,8 @@ class PrintOutputTest : public ::testing::Test {
     platformRead = reinterpret_cast<ReadCall>(getFileCall("read"));
     platformWrite = reinterpret_cast<WriteCall>(getFileCall("write"));
     platformStat = reinterpret_cast<StatCall>(getFileCall("stat"));
+    platformOpen = reinterpret_cast<OpenCall>(getFileCall("open"));
+    platformClose = reinterpret_cast<CloseCall>(getFileCall("close"));
 #if !defined(_WIN32)
     platformWait = reinterpret_cast<WaitCall>(getFileCall("wait"));
 #endif
@@ -55,7 +58,8 @@ class PrintOutputTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* name : {"read", "write", "wait", "stat"}) setFileCall(name, nullptr);
+    for (const char* name : {"open", "close", "read", "truncate", "write", "wait", "stat"})
+      setFileCall(name, nullptr);
     atFirstPrintRead = nullptr;
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
   }
@@ -116,6 +120,8 @@ class PrintOutputTest : public ::testing::Test {
   static ReadCall platformRead;
   static WriteCall platformWrite;
   static StatCall platformStat;
+  static OpenCall platformOpen;
+  static CloseCall platformClose;
 #if !defined(_WIN32)
   static WaitCall platformWait;
 #endif
@@ -124,6 +130,8 @@ class PrintOutputTest : public ::testing::Test {
 ReadCall PrintOutputTest::platformRead = nullptr;
 WriteCall PrintOutputTest::platformWrite = nullptr;
 StatCall PrintOutputTest::platformStat = nullptr;
+OpenCall PrintOutputTest::platformOpen = nullptr;
+CloseCall PrintOutputTest::platformClose = nullptr;
 #if !defined(_WIN32)
 WaitCall PrintOutputTest::platformWait = nullptr;
 #endif
@@ -180,6 +188,108 @@ TEST_F(PrintOutputTest, NeitherTheViewedFileNorTheOutputIsInherited) {
   EXPECT_EQ(viewedInheritable, 0);
   EXPECT_EQ(outputInheritable, 0);
 }
+
+// ---- Outputs that lose bytes: a full disk, a reader gone, a refused open ---------------
+
+// The error the failing call gives, and how many bytes the output takes
+// before its writes fail.
+int failure = 0;
+int64_t roomLeft = 0;
+bool writeFailed = false;
+int writesAfterFailure = 0;
+
+int64_t writeUntilNoRoom(int descriptor, const void* buffer, int64_t count) {
+  if (writeFailed) ++writesAfterFailure;
+  if (roomLeft == 0) {
+    writeFailed = true;
+    errno = failure;
+    return -1;
+  }
+  const int64_t taken =
+      PrintOutputTest::platformWrite(descriptor, buffer, std::min(count, roomLeft));
+  if (taken > 0) roomLeft -= taken;
+  return taken;
+}
+
+// As a network file system may: the bytes were taken, and lost only as the file closed.
+int closeLosingWrites(int descriptor) {
+  PrintOutputTest::platformClose(descriptor);
+  errno = failure;
+  return -1;
+}
+
+bool failingTruncate(int, int64_t) {
+  errno = failure;
+  return false;
+}
+
+// The viewed file still opens; the output is refused, as a folder without
+// write permission refuses it.
+int openRefusingOutputs(const char* name, OpenAccess access) {
+  if (access == kOpenToRead) return PrintOutputTest::platformOpen(name, access);
+  errno = failure;
+  return -1;
+}
+
+enum OutputHolds { kBeginningOfDump, kWholeDump, kEarlierBytes };
+
+struct LostBytesCase {
+  const char* name;
+  const char* call;  // the file call that fails
+  FileCall standIn;
+  int error;
+  OutputHolds holds;
+};
+
+class LostBytesTest : public PrintOutputTest,
+                      public ::testing::WithParamInterface<LostBytesCase> {};
+
+TEST_P(LostBytesTest, EveryLostByteIsReportedAndNothingIsWrittenAfterAFailure) {
+  const LostBytesCase& c = GetParam();
+  makeViewedFile(40000);  // a dump of some 200 KB: several blocks, so a failure has blocks after it
+  const std::string whole = plainPrint();
+  host.messages.clear();
+  const std::string earlier = "earlier bytes\n";
+  std::ofstream(outputPath, std::ios::binary) << earlier;
+  failure = c.error;
+  roomLeft = 5000;
+  writeFailed = false;
+  writesAfterFailure = 0;
+  setCall(c.call, c.standIn);
+  printInto(outputPath, 0);
+  setCall(c.call, nullptr);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"!Couldn't write|" + outputPath});
+  std::ifstream in(outputPath, std::ios::binary);
+  const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  switch (c.holds) {
+    case kBeginningOfDump:
+      EXPECT_TRUE(writeFailed);
+      EXPECT_EQ(writesAfterFailure, 0);
+      EXPECT_GT(got.size(), 0u);
+      EXPECT_LT(got.size(), whole.size());
+      EXPECT_EQ(got, whole.substr(0, got.size()));
+      break;
+    case kWholeDump:
+      EXPECT_EQ(got, whole);
+      break;
+    case kEarlierBytes:
+      EXPECT_EQ(got, earlier);
+      break;
+  }
+}
+
+const LostBytesCase kLostBytesCases[] = {
+    {"DiskFullWhileWriting", "write", asFileCall(writeUntilNoRoom), ENOSPC, kBeginningOfDump},
+    {"ReaderGoneWhileWriting", "write", asFileCall(writeUntilNoRoom), EPIPE, kBeginningOfDump},
+    {"WritesLostAsTheOutputCloses", "close", asFileCall(closeLosingWrites), EIO, kWholeDump},
+    {"OutputThatCannotBeEmptied", "truncate", asFileCall(failingTruncate), EACCES, kEarlierBytes},
+    {"OutputThatCannotBeOpened", "open", asFileCall(openRefusingOutputs), EACCES, kEarlierBytes},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, LostBytesTest, ::testing::ValuesIn(kLostBytesCases),
+                         [](const ::testing::TestParamInfo<LostBytesCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 #if !defined(_WIN32)
 

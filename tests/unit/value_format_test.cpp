@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/byte_order.h"
 #include "state/viewer_state.h"
 
 namespace {

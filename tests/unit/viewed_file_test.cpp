@@ -29,19 +29,18 @@ std::string writeFile(const char* name, const std::string& bytes) {
 TEST(ViewedFile, OpensRegularFileWithSizeFromTheHandle) {
   std::string path = writeFile("regular", std::string(1000, 'x'));
   FileFacts facts{};
-  FILE* file = openViewedFile(path.c_str(), &facts);
-  ASSERT_NE(file, nullptr);
+  const int file = openViewedFile(path.c_str(), &facts);
+  ASSERT_GE(file, 0);
   EXPECT_EQ(facts.size, 1000);
-  seekFile(file, 998);
   char tail[4] = {};
-  EXPECT_EQ(std::fread(tail, 1, sizeof tail, file), 2u);
-  std::fclose(file);
+  EXPECT_EQ(readFileAt(file, 998, tail, sizeof tail).count, 2);
+  closeCall()(file);
 }
 
 TEST(ViewedFile, RefusesMissingNamesAndFolders) {
   FileFacts facts{};
-  EXPECT_EQ(openViewedFile(temporaryPath("does-not-exist").c_str(), &facts), nullptr);
-  EXPECT_EQ(openViewedFile(::testing::TempDir().c_str(), &facts), nullptr);
+  EXPECT_EQ(openViewedFile(temporaryPath("does-not-exist").c_str(), &facts), -1);
+  EXPECT_EQ(openViewedFile(::testing::TempDir().c_str(), &facts), -1);
 }
 
 TEST(ViewedFile, RefusesFifoWithoutWaitingForAWriter) {
@@ -52,7 +51,7 @@ TEST(ViewedFile, RefusesFifoWithoutWaitingForAWriter) {
   unlink(path.c_str());
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   FileFacts facts{};
-  EXPECT_EQ(openViewedFile(path.c_str(), &facts), nullptr);
+  EXPECT_EQ(openViewedFile(path.c_str(), &facts), -1);
   unlink(path.c_str());
 #endif
 }
@@ -64,5 +63,5 @@ TEST(ViewedFile, RefusesCharacterDevice) {
   const char* device = "/dev/null";
 #endif
   FileFacts facts{};
-  EXPECT_EQ(openViewedFile(device, &facts), nullptr);
+  EXPECT_EQ(openViewedFile(device, &facts), -1);
 }

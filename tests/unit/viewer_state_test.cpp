@@ -12,10 +12,10 @@ TEST(ViewerState, FreshModuleShowsSixteenBytesOfSignedIntelBytes) {
   EXPECT_EQ(fresh.dataType, kByte);
   EXPECT_EQ(fresh.unsignedInts, 0);
   EXPECT_EQ(fresh.byteOrder, kIntel);
-  EXPECT_EQ(fresh.printColumns, 7);
+  EXPECT_EQ(fresh.printFields, 7);
   EXPECT_STREQ(fresh.comment, "Hexlume Output");
   EXPECT_STREQ(fresh.outputPath, "out.txt");
-  EXPECT_EQ(fresh.file, nullptr);
+  EXPECT_EQ(fresh.fileDescriptor, -1);
   EXPECT_EQ(fresh.intValue.type, kValueInt);
   EXPECT_EQ(fresh.stringValue.type, kValueString);
 }
