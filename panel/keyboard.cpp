@@ -1,5 +1,6 @@
 #include "panel/keyboard.h"
 
+#include "chunks/chunk_locate.h"
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
@@ -26,6 +27,11 @@ static void toggleUnsigned() {
 static void changeColumns(int columns) {
   if (columns < 1 || columns > kMaxColumns) return;
   setAndRun(viewer.columnsSlider, columns, onColumnsChanged);
+}
+
+// Where no chunk lies that way, the key does nothing, not even a redraw.
+static void moveToChunk(int64_t target) {
+  if (target != kNoChunkTarget) moveTo(0, target);
 }
 
 static bool runCharacterKey(int key) {
@@ -89,6 +95,18 @@ static bool runCharacterKey(int key) {
       break;
     case 's':
       onSearch(viewer.searchButton, nullptr);
+      break;
+    case ']':
+      moveToChunk(nextChunkTarget(viewer.position));
+      break;
+    case '[':
+      moveToChunk(previousChunkTarget(viewer.position));
+      break;
+    case '>':
+      moveToChunk(innerChunkTarget(viewer.position));
+      break;
+    case '<':
+      moveToChunk(outerChunkTarget(viewer.position));
       break;
     default:
       return false;

@@ -4,6 +4,7 @@
 #include "panel/file_selection.h"
 #include "panel/viewer_events.h"
 #include "render/glyphs.h"
+#include "render/info_row.h"
 #include "render/page_drawing.h"
 #include "search/search_pattern.h"
 #include "state/control_values.h"
@@ -42,6 +43,7 @@ const ControlRecipe kControls[] = {
     {&ViewerState::searchModePopup, "PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""},
     {&ViewerState::iconCanvas, "CanvasControl", kDescArea, nullptr, 32, 32, 0, ""},
     {&ViewerState::newButton, "ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"},
+    {&ViewerState::infoRow, "CanvasControl", kDescArea, nullptr, 474, kInfoRowHeight, 0, ""},
 };
 
 // Only the words a kind uses are written; the rest keep what the last control left.
@@ -115,7 +117,9 @@ void placeControls() {
   moveControl(viewer.searchField, rightEdgeOf(viewer.searchButton) - 4, bottomRow);
   moveControl(viewer.searchModePopup, rightEdgeOf(viewer.searchField) - 4, bottomRow);
 
-  int height = yOf(viewer.searchButton) + heightOf(viewer.searchButton) - 6;
+  // The one row beyond the three: the panel ends where it does.
+  moveControl(viewer.infoRow, canvasX, yOf(viewer.searchButton) + heightOf(viewer.searchButton));
+  int height = yOf(viewer.infoRow) + heightOf(viewer.infoRow);
   viewer.panelFuncs->set(viewer.panel, kPanelHeight, &height);
 }
 
@@ -180,6 +184,7 @@ void attachCallbacks() {
   attachEvent<&ViewerState::newButton, requestFile>();
   attachDraw<&ViewerState::dumpCanvas, drawPage>();
   attachDraw<&ViewerState::iconCanvas, drawIcon>();
+  attachDraw<&ViewerState::infoRow, drawInfoRow>();
 }
 
 }  // namespace

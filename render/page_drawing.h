@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/panel.h"
+#include "host/raster.h"
 
 // Column cells on the canvas's character grid.
 constexpr int kOffsetFirstCell = 1;
@@ -10,6 +11,19 @@ constexpr int kValueFirstCell = 13;
 constexpr int kValueLastCell = 60;
 constexpr int kTextFirstCell = 63;
 constexpr int kTextLastCell = 78;
+
+// Where a canvas's character grid starts: cell 1 of row 1 lies 3 pixels
+// right of it and 9 above it.
+struct CanvasOrigin {
+  int x;
+  int y;
+};
+CanvasOrigin canvasOriginOf(LWControl* canvas);
+// Copies a glyph raster's cells of text onto a row of a canvas, or clears
+// them where the host never made the raster.
+void drawCells(CanvasOrigin origin, LWRaster* glyphs, int row, int firstCell, const char* text,
+               int count);
+void fillCells(CanvasOrigin origin, int firstRow, int rowCount, int firstCell, int lastCell);
 
 void drawPage(LWControl* control, void* userData, int drawMode);
 // Before an action that does not draw the page itself: a file that changed
