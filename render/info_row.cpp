@@ -68,12 +68,17 @@ void putValueLines(const char* lead, const unsigned char* bytes, int available, 
 void formatInfoRow(int64_t position, const char* chunkLine, const unsigned char* bytes,
                    int available, InfoRowText* text) {
   for (char* line : text->lines) line[0] = '\0';
-  text->count = 1;
-  putPosition(text->lines[0], position);
+  char first[kChunkLineRows * kInfoRowCells + 1] = "";
+  putPosition(first, position);
   if (chunkLine[0] != '\0') {
-    putText(text->lines[0], "  ");
-    putText(text->lines[0], chunkLine);
+    std::strcat(first, "  ");
+    std::strncat(first, chunkLine, sizeof first - 1 - std::strlen(first));
   }
+  // Cut at the last cell, not at a word: the lines read back as one.
+  const size_t length = std::strlen(first);
+  text->count = 0;
+  for (size_t at = 0; at < length; at += kInfoRowCells)
+    std::strncat(text->lines[text->count++], first + at, kInfoRowCells);
   putValueLines(kIntelValuesLead, bytes, available, kIntel, text);
   putValueLines(kMotorolaValuesLead, bytes, available, kMotorola, text);
 }

@@ -1,5 +1,5 @@
 // The row below the panel's controls: the position in hexadecimal and the
-// chunks that hold it on its first line, then the bytes at the position read
+// chunks that hold it, wrapped at the last cell, then the bytes at the position read
 // as every type, Intel and Motorola each from a line of its own.
 #pragma once
 
@@ -9,8 +9,10 @@
 
 // The row's canvas is as wide as the dump's: 78 cells.
 constexpr int kInfoRowCells = 78;
-// The chunk line, and at most two lines for each byte order.
-constexpr int kInfoRowLines = 5;
+// The position and chunk line, wrapped over as many as three lines, then at
+// most two lines for each byte order.
+constexpr int kChunkLineRows = 3;
+constexpr int kInfoRowLines = kChunkLineRows + 4;
 constexpr int kInfoRowHeight = 12 * kInfoRowLines + 6;
 
 // What begins each byte order's first line; its further lines are indented

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "sim/platform.h"
 
 namespace cli {
+
+// The row as the module draws it: 78 cells wide, the position and chunk line
+// on up to three lines, then each byte order led by its name.
+constexpr int kInfoRowCells = 78;
+constexpr int kChunkLineRows = 3;
+constexpr int kInfoRowLines = kChunkLineRows + 4;
+constexpr int kInfoRowHeight = 12 * kInfoRowLines + 6;
+constexpr const char* kIntelLead = "Intel    ";
+constexpr const char* kMotorolaLead = "Motorola ";
 
 const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
 const char* const kOrderNames[] = {"intel", "motorola"};
@@ -75,6 +85,7 @@ static Viewer findViewer(sim::Panel& panel) {
   viewer.newButton = sim::findControlByLabel(panel, "New");
   viewer.columnsSlider = sim::findControl(panel, "MiniSliderControl");
   viewer.scrollSlider = sim::findControl(panel, "VSlideControl");
+  viewer.infoRow = sim::findCanvas(panel, 474, kInfoRowHeight);
   return viewer;
 }
 
@@ -83,7 +94,8 @@ static bool isComplete(const Viewer& viewer) {
        {viewer.fileNameField, viewer.dumpCanvas, viewer.dateInfo, viewer.typePopup,
         viewer.unsignedToggle, viewer.byteOrderPopup, viewer.columnsSlider, viewer.jumpField,
         viewer.searchButton, viewer.modInfo, viewer.scrollSlider, viewer.sizeInfo,
-        viewer.jumpModePopup, viewer.searchField, viewer.searchModePopup, viewer.newButton})
+        viewer.jumpModePopup, viewer.searchField, viewer.searchModePopup, viewer.newButton,
+        viewer.infoRow})
     if (!control) return false;
   return true;
 }
@@ -183,6 +195,62 @@ int64_t shownOffset(Viewer& viewer) {
     offset = (offset < 0 ? 0 : offset * 10) + (cell - '0');
   }
   return offset;
+}
+
+}  // namespace cli
+
+namespace cli {
+
+static bool startsWith(const std::string& text, const char* lead) {
+  return text.compare(0, std::strlen(lead), lead) == 0;
+}
+
+static std::string withoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+static std::string infoRowLine(Viewer& viewer, int row) {
+  return sim::readCanvasCells(*viewer.panel, *viewer.infoRow, row, 1, kInfoRowCells);
+}
+
+// The chunk line is cut at the last cell and goes on on the next line, up to
+// the first line of values.
+InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
+  InfoRowShown shown;
+  std::string first;
+  int row = 1;
+  for (; row <= kChunkLineRows; ++row) {
+    std::string line = infoRowLine(viewer, row);
+    if (row > 1 && startsWith(line, kIntelLead)) break;
+    first += line;
+    if (line.back() == ' ') {
+      ++row;
+      break;
+    }
+  }
+  first = withoutTrailingBlanks(first);
+  const size_t gap = first.find(' ');
+  shown.position = first.substr(0, gap);
+  if (gap != std::string::npos) shown.chunkLine = first.substr(first.find_first_not_of(' ', gap));
+  if (!withValues) return shown;
+  std::string* values = nullptr;
+  for (; row <= kInfoRowLines; ++row) {
+    const std::string line = infoRowLine(viewer, row);
+    if (startsWith(line, kIntelLead)) values = &shown.intelValues;
+    if (startsWith(line, kMotorolaLead)) values = &shown.motorolaValues;
+    const size_t start = line.find_first_not_of(' ', startsWith(line, " ") ? 0 : 9);
+    if (!values || start == std::string::npos) continue;
+    if (!values->empty()) *values += ' ';
+    *values += withoutTrailingBlanks(line.substr(start));
+  }
+  return shown;
+}
+
+sim::Area chunkLineCells(const Viewer& viewer) {
+  sim::Area area = sim::canvasCells(*viewer.infoRow, 1, 1, kInfoRowCells);
+  area.height *= kChunkLineRows;
+  return area;
 }
 
 }  // namespace cli

@@ -30,6 +30,7 @@ struct Viewer {
   sim::Control* searchField = nullptr;
   sim::Control* searchModePopup = nullptr;
   sim::Control* newButton = nullptr;
+  sim::Control* infoRow = nullptr;
 };
 
 // -1 leaves a setting as the panel shows it.
@@ -72,6 +73,19 @@ bool openFile(Viewer& viewer, const std::string& path);
 void applySettings(Viewer& viewer, const ViewSettings& settings);
 void jumpTo(Viewer& viewer, const std::string& number);
 void pressKey(Viewer& viewer, int key);
+
+// The row below the controls as read back from its pixels: the position in
+// hexadecimal, the chunk line (empty for a file without chunks) and, when
+// asked for, each byte order's values joined into one line.
+struct InfoRowShown {
+  std::string position;
+  std::string chunkLine;
+  std::string intelValues;
+  std::string motorolaValues;
+};
+InfoRowShown readInfoRow(Viewer& viewer, bool withValues);
+// Where readInfoRow reads the position and the chunk line.
+sim::Area chunkLineCells(const Viewer& viewer);
 
 // The offset of the first row on the canvas, as its offsets column shows it; -1 if blank.
 int64_t shownOffset(Viewer& viewer);
