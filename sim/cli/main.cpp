@@ -78,6 +78,18 @@ static const Command kCommands[] = {
      "  In hex mode a digit without a pair is not searched; a warning says so.\n"
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
      runFind},
+    {"chunks",
+     {{"--check", false}, {"--plugin", true}},
+     "hexlume chunks FILE [--check]",
+     "Lists the chunks of FILE (IFF and LightWave objects, RIFF, PNG, GLB), one line a chunk,\n"
+     "depth first, walked with the viewer's chunk keys ] > < and read back from its chunk\n"
+     "line: two blanks a level, the header's offset, the ID, the size, then the form type\n"
+     "or the name in double quotes, and after ' ! ' the chunk's first problem.\n"
+     "Exit 0 when FILE has chunks, 1 when it has none, 2 when it cannot be opened.\n"
+     "\n"
+     "  --check  exit 1 too when a chunk has a problem\n"
+     "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
+     runChunks},
 };
 
 static void printUsage(FILE* stream) {
