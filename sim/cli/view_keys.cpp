@@ -12,7 +12,8 @@ const std::vector<KeyHelp>& viewerKeys() {
       {"* + -", "jump mode"},     {"j", "jump"},
       {"t h c", "search mode"},   {"s", "search"},
       {"/", "search text"},       {"p", "print"},
-      {"n", "new file"},          {"arrows PgUp PgDn Home End", "move"},
+      {"n", "new file"},          {"] [ > <", "chunk next, back, in, out"},
+      {"arrows PgUp PgDn Home End", "move"},
       {"Tab Shift-Tab", "focus"}, {"q", "quit"},
       {"Ctrl-Z", "suspend"},
   };
