@@ -97,13 +97,13 @@ void drawInfoRow(LWControl*, void*, int) {
     formatChunkSpot(spot, chunkLine, sizeof chunkLine);
     formatInfoRow(viewer.position, chunkLine, bytes, static_cast<int>(got.count), &text);
   }
-  // Blank cells are the values raster's blank glyph, so the row clears
-  // itself as the dump's rows do.
+  // One box clears what follows the text of a line, and one the lines below.
   const CanvasOrigin origin = canvasOriginOf(viewer.infoRow);
-  for (int row = 1; row <= kInfoRowLines; ++row) {
-    char* line = text.lines[row - 1];
-    const size_t length = std::strlen(line);
-    std::memset(line + length, ' ', kInfoRowCells - length);
-    drawCells(origin, viewer.glyphRasters[1], row, 1, line, kInfoRowCells);
+  for (int row = 1; row <= text.count; ++row) {
+    const int length = static_cast<int>(std::strlen(text.lines[row - 1]));
+    drawCells(origin, viewer.glyphRasters[1], row, 1, text.lines[row - 1], length);
+    if (length < kInfoRowCells) fillCells(origin, row, 1, length + 1, kInfoRowCells);
   }
+  if (text.count < kInfoRowLines)
+    fillCells(origin, text.count + 1, kInfoRowLines - text.count, 1, kInfoRowCells);
 }

@@ -214,6 +214,18 @@ static std::string infoRowLine(Viewer& viewer, int row) {
   return sim::readCanvasCells(*viewer.panel, *viewer.infoRow, row, 1, kInfoRowCells);
 }
 
+// A chunk line never holds three blanks in a row (an ID's or a name's blank
+// reads \x20), so its cells are read a part at a time, up to the first three.
+static std::string chunkLinePart(Viewer& viewer, int row) {
+  constexpr int kPart = kInfoRowCells / 3;
+  std::string line;
+  for (int first = 1; first <= kInfoRowCells; first += kPart) {
+    line += sim::readCanvasCells(*viewer.panel, *viewer.infoRow, row, first, first + kPart - 1);
+    if (line.size() >= 3 && line.compare(line.size() - 3, 3, "   ") == 0) break;
+  }
+  return line;
+}
+
 // The chunk line is cut at the last cell and goes on on the next line, up to
 // the first line of values.
 InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
@@ -221,7 +233,7 @@ InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
   std::string first;
   int row = 1;
   for (; row <= kChunkLineRows; ++row) {
-    std::string line = infoRowLine(viewer, row);
+    std::string line = chunkLinePart(viewer, row);
     if (row > 1 && startsWith(line, kIntelLead)) break;
     first += line;
     if (line.back() == ' ') {

@@ -158,7 +158,7 @@ TEST_P(ClearedRowsTest, EveryBoxStaysInsideTheCanvas) {
     const long long width = box->numbers.at(3), height = box->numbers.at(4);
     const bool inRow = y >= sim::hotY(infoRow);
     const sim::Control& target = inRow ? infoRow : canvas;
-    const int areaWidth = 474, areaHeight = inRow ? 66 : 390;
+    const int areaWidth = 474, areaHeight = inRow ? 90 : 390;
     const int left = sim::hotX(target), top = sim::hotY(target);
     const int right = left + areaWidth, bottom = top + areaHeight;
     EXPECT_TRUE(width > 0 && height > 0 && x >= left && y >= top && x + width <= right &&

@@ -48,7 +48,8 @@ while IFS='|' read -r name file options status; do
   IFS= read -r -d '#' tree
   actual=$("$hexlume" chunks "$scratch/$file" $options 2>/dev/null)
   actual_status=$?
-  expect_text "$name" "$actual" "${tree#$'\n'}"
+  tree=${tree#$'\n'}
+  expect_text "$name" "$actual" "${tree%$'\n'}"
   expect_equal "$name: exit status" "$actual_status" "$status"
 done <<'CASES'
 a WAV from Python's wave module|tone.wav||0
