@@ -18,7 +18,7 @@ const std::vector<KeyHelp>& viewerKeys() {
       {"/", "search text"},
       {"p", "print"},
       {"n", "new file"},
-      {"] [ > <", "chunk next, back, in, out"},
+      {"] [ > <", "chunks"},
       {"arrows PgUp PgDn Home End", "move"},
       {"Tab Shift-Tab", "focus"},
       {"q", "quit"},
