@@ -49,7 +49,12 @@ while IFS='|' read -r name file options status; do
   actual=$("$hexlume" chunks "$scratch/$file" $options 2>/dev/null)
   actual_status=$?
   tree=${tree#$'\n'}
-  expect_text "$name" "$actual" "${tree%$'\n'}"
+  tree=${tree%$'\n'}
+  if [ -z "$tree" ]; then
+    expect_equal "$name" "$actual" ""  # no line at all, so no line end either
+  else
+    expect_text "$name" "$actual" "$tree"
+  fi
   expect_equal "$name: exit status" "$actual_status" "$status"
 done <<'CASES'
 a WAV from Python's wave module|tone.wav||0
