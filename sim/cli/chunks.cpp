@@ -42,7 +42,7 @@ static int pathDepth(const std::string& path, size_t* lastStart) {
 
 // IDs and names show blanks as \x20, so the first two blanks in a row end the path.
 static ShownChunk shownChunk(Viewer& viewer) {
-  const InfoRowShown row = readInfoRow(viewer, false);
+  const InfoRowShown row = readChunkLine(viewer);
   ShownChunk shown;
   if (row.position.compare(0, 2, "0x") == 0)
     shown.position = std::strtoll(row.position.c_str() + 2, nullptr, 16);

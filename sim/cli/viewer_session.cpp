@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "sim/cli/failure_reason.h"
@@ -228,11 +229,11 @@ static std::string chunkLinePart(Viewer& viewer, int row) {
 
 // The chunk line is cut at the last cell and goes on on the next line, up to
 // the first line of values.
-InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
+static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) {
   InfoRowShown shown;
   std::string first;
   int row = 1;
-  for (; row <= kChunkLineRows; ++row) {
+  for (; row <= chunkLineRows; ++row) {
     std::string line = chunkLinePart(viewer, row);
     if (row > 1 && startsWith(line, kIntelLead)) break;
     first += line;
@@ -259,10 +260,25 @@ InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
   return shown;
 }
 
+InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
+  return readRow(viewer, withValues, kChunkLineRows);
+}
+
 sim::Area chunkLineCells(const Viewer& viewer) {
-  sim::Area area = sim::canvasCells(*viewer.infoRow, 1, 1, kInfoRowCells);
-  area.height *= kChunkLineRows;
-  return area;
+  return sim::canvasCells(*viewer.infoRow, 1, 1, kInfoRowCells);
+}
+
+InfoRowShown readChunkLine(Viewer& viewer) {
+  const InfoRowShown first = readRow(viewer, false, 1);
+  if (first.position.size() + 2 + first.chunkLine.size() < kInfoRowCells) return first;
+  std::optional<sim::Area>& painted = sim::currentHost().paintedArea;
+  const std::optional<sim::Area> kept = painted;
+  painted.reset();
+  sim::drawCanvas(*viewer.infoRow);
+  forgetCalls();
+  InfoRowShown shown = readRow(viewer, false, kChunkLineRows);
+  painted = kept;
+  return shown;
 }
 
 }  // namespace cli

@@ -84,7 +84,11 @@ struct InfoRowShown {
   std::string motorolaValues;
 };
 InfoRowShown readInfoRow(Viewer& viewer, bool withValues);
-// Where readInfoRow reads the position and the chunk line.
+// The position and the chunk line alone, for a command whose host paints only
+// the row's first line: a chunk line that fills it is read again after the
+// host has painted and redrawn all the lines it may take.
+InfoRowShown readChunkLine(Viewer& viewer);
+// Where readChunkLine needs the panel painted.
 sim::Area chunkLineCells(const Viewer& viewer);
 
 // The offset of the first row on the canvas, as its offsets column shows it; -1 if blank.
