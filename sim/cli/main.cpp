@@ -24,7 +24,8 @@ static const Command kCommands[] = {
      "hexlume shot FILE [--jump N] [--search TEXT] [--keys \"KEYS\"] [-o PANEL.png] [--text]",
      "Opens FILE, types N into the jump field and TEXT into the search field (each confirmed\n"
      "with Enter), sends KEYS, then writes the panel as a PNG (-o) and/or prints (--text) the\n"
-     "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:.\n"
+     "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:,\n"
+     "chunk: (the chunk line), values intel: and values motorola: (the values at the position).\n"
      "\n"
      "  --jump   a number typed into the jump field (decimal, or hexadecimal after 0x)\n"
      "  --keys   space-separated: single characters, Left Right Up Down PgUp PgDn Home End,\n"
