@@ -145,7 +145,12 @@ const Chunk& innermostChunk(const ChunkSpot& spot) {
 
 int64_t nextChunkTarget(int64_t position) {
   ChunkSpot spot;
-  if (!locateChunks(position, &spot) || spot.depth == 0) return kNoChunkTarget;
+  if (!locateChunks(position, &spot)) return kNoChunkTarget;
+  // Before the first chunk (PNG's signature), the first chunk is the next.
+  if (spot.depth == 0) {
+    const ChunkLevel top = topChunkLevel(viewer.chunkReader.format);
+    return position < top.start && chunkFollows(top, top.start) ? top.start : kNoChunkTarget;
+  }
   const ChunkLevel& level = viewer.chunkReader.path[spot.depth - 1];
   if (level.chunk.stopsLevel || !chunkFollows(level, level.chunk.end)) return kNoChunkTarget;
   return level.chunk.end;

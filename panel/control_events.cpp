@@ -1,5 +1,6 @@
 #include "panel/control_events.h"
 
+#include "panel/info_row.h"
 #include "render/page_drawing.h"
 #include "state/control_values.h"
 #include "state/viewer_state.h"
@@ -9,7 +10,7 @@ static void takeChoice(LWControl* control, const char* const* items, int* field)
   int value = getChoice(control, items);
   if (value == *field) return;
   *field = value;
-  redrawPage();
+  redrawPageAndRow();
 }
 
 void onTypeChanged(LWControl* control, void*) { takeChoice(control, typeItems, &viewer.dataType); }
@@ -21,7 +22,7 @@ void onByteOrderChanged(LWControl* control, void*) {
 // Each event flips the flag once; the toggle's value is not consulted.
 void onUnsignedToggled(LWControl*, void*) {
   viewer.unsignedInts = !viewer.unsignedInts;
-  redrawPage();
+  redrawPageAndRow();
 }
 
 void onColumnsChanged(LWControl* control, void*) {
@@ -33,5 +34,5 @@ void onColumnsChanged(LWControl* control, void*) {
   }
   viewer.columns = value;
   viewer.pageSize = value * kRowsPerPage;
-  redrawPage();
+  redrawPageAndRow();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "chunks/chunk_reader.h"
 #include "panel/viewer_events.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
@@ -57,6 +58,8 @@ void openSelectedFile(LWControl* control, void*) {
     refuseFile("File too large to view");
     return;
   }
+  // Another file of the same size and date must not find this one's chunks.
+  forgetChunks();
   startViewing(descriptor, facts);
   redrawCanvas(viewer.dumpCanvas);
 }

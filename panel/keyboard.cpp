@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "chunks/chunk_locate.h"
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
@@ -56,6 +57,17 @@ static void printWithDialog(LWControl*, void*) {
   printDump();
 }
 
+// Where no chunk lies that way, the key does nothing, not even a redraw.
+static void moveToChunk(int64_t target) {
+  if (target != kNoChunkTarget) moveTo(0, target);
+}
+static void toNextChunk(LWControl*, void*) { moveToChunk(nextChunkTarget(viewer.position)); }
+static void toPreviousChunk(LWControl*, void*) {
+  moveToChunk(previousChunkTarget(viewer.position));
+}
+static void intoChunk(LWControl*, void*) { moveToChunk(innerChunkTarget(viewer.position)); }
+static void outOfChunk(LWControl*, void*) { moveToChunk(outerChunkTarget(viewer.position)); }
+
 static const KeyRecipe kCharacterKeys[] = {
     {'*', &ViewerState::jumpModePopup, kJumpAbsolute, nullptr},
     {'+', &ViewerState::jumpModePopup, kJumpForward, nullptr},
@@ -77,6 +89,10 @@ static const KeyRecipe kCharacterKeys[] = {
     {'n', &ViewerState::newButton, kKeepValue, requestFile},
     {'p', nullptr, kKeepValue, printWithDialog},
     {'s', &ViewerState::searchButton, kKeepValue, onSearch},
+    {']', nullptr, kKeepValue, toNextChunk},
+    {'[', nullptr, kKeepValue, toPreviousChunk},
+    {'>', nullptr, kKeepValue, intoChunk},
+    {'<', nullptr, kKeepValue, outOfChunk},
 };
 
 static int64_t byteBack(int64_t position) { return position - 1; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "panel/info_row.h"
 #include "render/page_drawing.h"
 #include "state/control_values.h"
 #include "state/navigation.h"
@@ -21,7 +22,7 @@ void moveTo(int64_t base, int64_t delta) {
   if (!viewingFile()) return;
   viewer.position = clampedToFile(saturatingAdd(base, delta));
   showPositionOnSlider();
-  redrawPage();
+  redrawPageAndRow();
 }
 
 void onScroll(LWControl* control, void*) {

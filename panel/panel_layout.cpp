@@ -2,6 +2,7 @@
 
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/info_row.h"
 #include "panel/page_moves.h"
 #include "panel/search_event.h"
 #include "panel/viewer_events.h"
@@ -37,6 +38,7 @@ const PanelControl kControls[] = {
     {&ViewerState::searchModePopup, {"PopupControl", kDescChoice, searchModeItems, 80, 0, 0, ""}},
     {&ViewerState::iconCanvas, {"CanvasControl", kDescArea, nullptr, 32, 32, 0, ""}},
     {&ViewerState::newButton, {"ButtonControl", kDescArea, nullptr, 40, 0, 0, "New"}},
+    {&ViewerState::infoRow, {"CanvasControl", kDescArea, nullptr, 474, kInfoRowHeight, 0, ""}},
 };
 
 bool createControls() {
@@ -90,8 +92,9 @@ void placeControls() {
   moveControl(viewer.searchField, rightEdgeOf(viewer.searchButton) - 4, bottomRow);
   moveControl(viewer.searchModePopup, rightEdgeOf(viewer.searchField) - 4, bottomRow);
 
-  // The panel ends at the bottom row, less the margin below its frames.
-  int height = yOf(viewer.searchButton) + heightOf(viewer.searchButton) - 6;
+  // The one row beyond the three: the panel ends where it does.
+  moveControl(viewer.infoRow, canvasX, yOf(viewer.searchButton) + heightOf(viewer.searchButton));
+  int height = yOf(viewer.infoRow) + heightOf(viewer.infoRow);
   viewer.panelFuncs->set(viewer.panel, kPanelHeight, &height);
 }
 
@@ -126,12 +129,15 @@ void drawWhileOpen(LWControl* control, void* userData, int drawMode) {
     runViewerEvent(control == viewer.*field, drawNow);
 }
 
+// The row's own draw, for when the host repaints it alone.
+void drawInfoRow(LWControl*, void*, int) { redrawInfoRow(); }
+
 // The host's draw of the dump canvas. Only the page's own draw takes the
 // file as it is now: a change taken in the icon's draw would leave the page
 // stale and the next key none the wiser.
 void drawPage(LWControl*, void*, int) {
   remeasureFile();
-  redrawPage();
+  redrawPageAndRow();
 }
 
 template <LWControl* ViewerState::*field, ControlEventFunc* handler>
@@ -159,6 +165,7 @@ void attachCallbacks() {
   attachEvent<&ViewerState::newButton, requestFile>();
   attachDraw<&ViewerState::dumpCanvas, drawPage>();
   attachDraw<&ViewerState::iconCanvas, drawIcon>();
+  attachDraw<&ViewerState::infoRow, drawInfoRow>();
 }
 
 }  // namespace

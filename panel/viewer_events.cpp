@@ -1,5 +1,6 @@
 #include "panel/viewer_events.h"
 
+#include "panel/info_row.h"
 #include "render/page_drawing.h"
 #include "state/file_status.h"
 #include "state/viewer_state.h"
@@ -25,5 +26,5 @@ bool takeAskedRedraw(LWControl* canvas) {
 }
 
 void redrawIfFileChanged() {
-  if (remeasureFile()) redrawPage();
+  if (remeasureFile()) redrawPageAndRow();
 }

@@ -14,20 +14,16 @@
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
-struct CanvasOrigin {
-  int x;
-  int y;
-};
-
-static CanvasOrigin canvasOrigin() {
-  return {getControlInt(viewer.dumpCanvas, kAttrHotX), getControlInt(viewer.dumpCanvas, kAttrHotY)};
+CanvasOrigin canvasOriginOf(LWControl* canvas) {
+  return {getControlInt(canvas, kAttrHotX), getControlInt(canvas, kAttrHotY)};
 }
+
+static CanvasOrigin canvasOrigin() { return canvasOriginOf(viewer.dumpCanvas); }
 
 static int cellX(CanvasOrigin origin, int cell) { return origin.x + kGlyphWidth * cell - 3; }
 static int rowY(CanvasOrigin origin, int row) { return origin.y + kGlyphHeight * row - 9; }
 
-static void fillCells(CanvasOrigin origin, int firstRow, int rowCount, int firstCell,
-                      int lastCell) {
+void fillCells(CanvasOrigin origin, int firstRow, int rowCount, int firstCell, int lastCell) {
   viewer.panelFuncs->drawFuncs->drawBox(
       viewer.panel, kColourValuesBackground, cellX(origin, firstCell), rowY(origin, firstRow),
       kGlyphWidth * (lastCell - firstCell + 1), kGlyphHeight * rowCount);
@@ -35,8 +31,8 @@ static void fillCells(CanvasOrigin origin, int firstRow, int rowCount, int first
 
 // One glyph copy per character; a column whose raster the host never made is
 // shown cleared rather than copied from nothing.
-static void drawCells(CanvasOrigin origin, LWRaster* glyphs, int row, int firstCell,
-                      const char* text, int count) {
+void drawCells(CanvasOrigin origin, LWRaster* glyphs, int row, int firstCell, const char* text,
+               int count) {
   if (!glyphs) {
     fillCells(origin, row, 1, firstCell, firstCell + count - 1);
     return;

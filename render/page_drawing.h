@@ -1,6 +1,9 @@
 // Draws the page at the current position onto the dump canvas.
 #pragma once
 
+#include "host/panel.h"
+#include "host/raster.h"
+
 // Column cells on the canvas's character grid.
 constexpr int kOffsetFirstCell = 1;
 constexpr int kOffsetLastCell = 10;
@@ -8,6 +11,19 @@ constexpr int kValueFirstCell = 13;
 constexpr int kValueLastCell = 60;
 constexpr int kTextFirstCell = 63;
 constexpr int kTextLastCell = 78;
+
+// Where a canvas's character grid starts: cell 1 of row 1 lies 3 pixels
+// right of it and 9 above it.
+struct CanvasOrigin {
+  int x;
+  int y;
+};
+CanvasOrigin canvasOriginOf(LWControl* canvas);
+// Copies a glyph raster's cells of text onto a row of a canvas, or clears
+// them where the host never made the raster.
+void drawCells(CanvasOrigin origin, LWRaster* glyphs, int row, int firstCell, const char* text,
+               int count);
+void fillCells(CanvasOrigin origin, int firstRow, int rowCount, int firstCell, int lastCell);
 
 // Draws the page of the file as last measured; a file that changed since is
 // the caller's to measure first.

@@ -130,6 +130,7 @@ struct ViewerState {
   LWControl* scrollSlider;
   LWControl* iconCanvas;
   LWControl* newButton;
+  LWControl* infoRow;  // below the seventeen: the chunk line and the values at the position
 };
 
 extern ViewerState viewer;

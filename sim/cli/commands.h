@@ -22,6 +22,7 @@ int runView(const Arguments& arguments);
 int runShot(const Arguments& arguments);
 int runDump(const Arguments& arguments);
 int runFind(const Arguments& arguments);
+int runChunks(const Arguments& arguments);
 
 // --plugin, which must exist, or the first of modulePlaces that does.
 std::string modulePathFrom(const Arguments& arguments);

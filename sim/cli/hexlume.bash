@@ -5,7 +5,7 @@ _hexlume() {
   local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
   local command=${COMP_WORDS[1]} options
   if [[ $COMP_CWORD -eq 1 ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "view shot dump find --help --version" -- "$current")
+    mapfile -t COMPREPLY < <(compgen -W "view shot dump find chunks --help --version" -- "$current")
     return
   fi
   case $command in
@@ -16,6 +16,7 @@ _hexlume() {
       options+=" --plugin"
       ;;
     find) options="--mode --type --unsigned --order --at --all --plugin" ;;
+    chunks) options="--check --plugin" ;;
     *) return ;;
   esac
   options+=" --help"

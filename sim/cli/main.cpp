@@ -24,7 +24,8 @@ static const Command kCommands[] = {
      "hexlume shot FILE [--jump N] [--search TEXT] [--keys \"KEYS\"] [-o PANEL.png] [--text]",
      "Opens FILE, types N into the jump field and TEXT into the search field (each confirmed\n"
      "with Enter), sends KEYS, then writes the panel as a PNG (-o) and/or prints (--text) the\n"
-     "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:.\n"
+     "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:,\n"
+     "chunk: (the chunk line), values intel: and values motorola: (the values at the position).\n"
      "\n"
      "  --jump   a number typed into the jump field (decimal, or hexadecimal after 0x)\n"
      "  --keys   space-separated: single characters, Left Right Up Down PgUp PgDn Home End,\n"
@@ -78,6 +79,18 @@ static const Command kCommands[] = {
      "  In hex mode a digit without a pair is not searched; a warning says so.\n"
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
      runFind},
+    {"chunks",
+     {{"--check", false}, {"--plugin", true}},
+     "hexlume chunks FILE [--check]",
+     "Lists the chunks of FILE (IFF and LightWave objects, RIFF, PNG, GLB), one line a chunk,\n"
+     "depth first, walked with the viewer's chunk keys ] > < and read back from its chunk\n"
+     "line: two blanks a level, the header's offset, the ID, the size, then the form type\n"
+     "or the name in double quotes, and after ' ! ' the chunk's first problem.\n"
+     "Exit 0 when FILE has chunks, 1 when it has none, 2 when it cannot be opened.\n"
+     "\n"
+     "  --check  exit 1 too when a chunk has a problem\n"
+     "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
+     runChunks},
 };
 
 static void printUsage(FILE* stream) {

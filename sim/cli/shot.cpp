@@ -63,6 +63,9 @@ static void printCanvasText(Viewer& viewer) {
   std::printf("size: %s\ndate: %s\nmod: %s\nslider: %d\n", viewer.sizeInfo->text.c_str(),
               viewer.dateInfo->text.c_str(), viewer.modInfo->text.c_str(),
               viewer.scrollSlider->value);
+  const InfoRowShown row = readInfoRow(viewer, true);
+  std::printf("chunk: %s\nvalues intel: %s\nvalues motorola: %s\n", row.chunkLine.c_str(),
+              row.intelValues.c_str(), row.motorolaValues.c_str());
 }
 
 #ifndef HEXLUME_NO_PICTURES

@@ -121,7 +121,15 @@ static void drawViewer(const TerminalViewer& terminal) {
   attron(A_DIM);
   for (const std::string& hint : hintLines(terminal)) mvaddstr(line++, 0, hint.c_str());
   attroff(A_DIM);
-  if (terminal.quitArmed) mvaddstr(kStatusRow, 0, "Esc again to quit");
+  // The panel's row below the controls has no room of its own on 40 lines:
+  // its first line, the position and the chunk line, stands on the bottom
+  // line while no message needs it.
+  if (terminal.fileOpen && !terminal.quitArmed) {
+    const InfoRowShown row = readInfoRow(*terminal.viewer, false);
+    std::string ruler = row.position + (row.chunkLine.empty() ? "" : "  " + row.chunkLine);
+    mvaddstr(kStatusRow, 0, ruler.substr(0, kScreenColumns - 1).c_str());
+  } else if (terminal.quitArmed)
+    mvaddstr(kStatusRow, 0, "Esc again to quit");
   showScreen();
 }
 
@@ -317,7 +325,7 @@ static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& f
   const sim::Control& canvas = *viewer.dumpCanvas;
   TerminalViewer terminal{&viewer, panelScreen(*viewer.panel, sim::hotX(canvas) + kCellPixels / 2),
                           controlRows(*viewer.panel, 0, canvas.y),
-                          controlRows(*viewer.panel, canvas.y + canvas.height, INT_MAX)};
+                          controlRows(*viewer.panel, canvas.y + canvas.height, viewer.infoRow->y)};
   if (file)
     perform(terminal, [&viewer, &file] { sim::changeText(*viewer.fileNameField, *file); });
   else

@@ -7,13 +7,21 @@ namespace cli {
 // Three hint lines of 80 columns hold the list; the second has room left.
 const std::vector<KeyHelp>& viewerKeys() {
   static const std::vector<KeyHelp> kKeys = {
-      {"b w l f d", "type"},      {"u", "unsigned"},
-      {"i m", "order"},           {", .", "row width"},
-      {"* + -", "jump mode"},     {"j", "jump"},
-      {"t h c", "search mode"},   {"s", "search"},
-      {"/", "search text"},       {"p", "print"},
-      {"n", "new file"},          {"arrows PgUp PgDn Home End", "move"},
-      {"Tab Shift-Tab", "focus"}, {"q", "quit"},
+      {"b w l f d", "type"},
+      {"u", "unsigned"},
+      {"i m", "order"},
+      {", .", "row width"},
+      {"* + -", "jump mode"},
+      {"j", "jump"},
+      {"t h c", "search mode"},
+      {"s", "search"},
+      {"/", "search text"},
+      {"p", "print"},
+      {"n", "new file"},
+      {"] [ > <", "chunks"},
+      {"arrows PgUp PgDn Home End", "move"},
+      {"Tab Shift-Tab", "focus"},
+      {"q", "quit"},
       {"Ctrl-Z", "suspend"},
   };
   return kKeys;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "sim/cli/failure_reason.h"
@@ -11,6 +13,15 @@
 #include "sim/platform.h"
 
 namespace cli {
+
+// The row as the module draws it: 78 cells wide, the position and chunk line
+// on up to three lines, then each byte order led by its name.
+constexpr int kInfoRowCells = 78;
+constexpr int kChunkLineRows = 3;
+constexpr int kInfoRowLines = kChunkLineRows + 4;
+constexpr int kInfoRowHeight = 12 * kInfoRowLines + 6;
+constexpr const char* kIntelLead = "Intel    ";
+constexpr const char* kMotorolaLead = "Motorola ";
 
 const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
 const char* const kOrderNames[] = {"intel", "motorola"};
@@ -75,6 +86,7 @@ static Viewer findViewer(sim::Panel& panel) {
   viewer.newButton = sim::findControlByLabel(panel, "New");
   viewer.columnsSlider = sim::findControl(panel, "MiniSliderControl");
   viewer.scrollSlider = sim::findControl(panel, "VSlideControl");
+  viewer.infoRow = sim::findCanvas(panel, 474, kInfoRowHeight);
   return viewer;
 }
 
@@ -83,7 +95,8 @@ static bool isComplete(const Viewer& viewer) {
        {viewer.fileNameField, viewer.dumpCanvas, viewer.dateInfo, viewer.typePopup,
         viewer.unsignedToggle, viewer.byteOrderPopup, viewer.columnsSlider, viewer.jumpField,
         viewer.searchButton, viewer.modInfo, viewer.scrollSlider, viewer.sizeInfo,
-        viewer.jumpModePopup, viewer.searchField, viewer.searchModePopup, viewer.newButton})
+        viewer.jumpModePopup, viewer.searchField, viewer.searchModePopup, viewer.newButton,
+        viewer.infoRow})
     if (!control) return false;
   return true;
 }
@@ -183,6 +196,89 @@ int64_t shownOffset(Viewer& viewer) {
     offset = (offset < 0 ? 0 : offset * 10) + (cell - '0');
   }
   return offset;
+}
+
+}  // namespace cli
+
+namespace cli {
+
+static bool startsWith(const std::string& text, const char* lead) {
+  return text.compare(0, std::strlen(lead), lead) == 0;
+}
+
+static std::string withoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+static std::string infoRowLine(Viewer& viewer, int row) {
+  return sim::readCanvasCells(*viewer.panel, *viewer.infoRow, row, 1, kInfoRowCells);
+}
+
+// A chunk line never holds three blanks in a row (an ID's or a name's blank
+// reads \x20), so its cells are read a part at a time, up to the first three.
+static std::string chunkLinePart(Viewer& viewer, int row) {
+  constexpr int kPart = kInfoRowCells / 3;
+  std::string line;
+  for (int first = 1; first <= kInfoRowCells; first += kPart) {
+    line += sim::readCanvasCells(*viewer.panel, *viewer.infoRow, row, first, first + kPart - 1);
+    if (line.size() >= 3 && line.compare(line.size() - 3, 3, "   ") == 0) break;
+  }
+  return line;
+}
+
+// The chunk line is cut at the last cell and goes on on the next line, up to
+// the first line of values.
+static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) {
+  InfoRowShown shown;
+  std::string first;
+  int row = 1;
+  for (; row <= chunkLineRows; ++row) {
+    std::string line = chunkLinePart(viewer, row);
+    if (row > 1 && startsWith(line, kIntelLead)) break;
+    first += line;
+    if (line.back() == ' ') {
+      ++row;
+      break;
+    }
+  }
+  first = withoutTrailingBlanks(first);
+  const size_t gap = first.find(' ');
+  shown.position = first.substr(0, gap);
+  if (gap != std::string::npos) shown.chunkLine = first.substr(first.find_first_not_of(' ', gap));
+  if (!withValues) return shown;
+  std::string* values = nullptr;
+  for (; row <= kInfoRowLines; ++row) {
+    const std::string line = infoRowLine(viewer, row);
+    if (startsWith(line, kIntelLead)) values = &shown.intelValues;
+    if (startsWith(line, kMotorolaLead)) values = &shown.motorolaValues;
+    const size_t start = line.find_first_not_of(' ', startsWith(line, " ") ? 0 : 9);
+    if (!values || start == std::string::npos) continue;
+    if (!values->empty()) *values += ' ';
+    *values += withoutTrailingBlanks(line.substr(start));
+  }
+  return shown;
+}
+
+InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
+  return readRow(viewer, withValues, kChunkLineRows);
+}
+
+sim::Area chunkLineCells(const Viewer& viewer) {
+  return sim::canvasCells(*viewer.infoRow, 1, 1, kInfoRowCells);
+}
+
+InfoRowShown readChunkLine(Viewer& viewer) {
+  const InfoRowShown first = readRow(viewer, false, 1);
+  if (first.position.size() + 2 + first.chunkLine.size() < kInfoRowCells) return first;
+  std::optional<sim::Area>& painted = sim::currentHost().paintedArea;
+  const std::optional<sim::Area> kept = painted;
+  painted.reset();
+  sim::drawCanvas(*viewer.infoRow);
+  forgetCalls();
+  InfoRowShown shown = readRow(viewer, false, kChunkLineRows);
+  painted = kept;
+  return shown;
 }
 
 }  // namespace cli

@@ -30,6 +30,7 @@ struct Viewer {
   sim::Control* searchField = nullptr;
   sim::Control* searchModePopup = nullptr;
   sim::Control* newButton = nullptr;
+  sim::Control* infoRow = nullptr;
 };
 
 // -1 leaves a setting as the panel shows it.
@@ -72,6 +73,23 @@ bool openFile(Viewer& viewer, const std::string& path);
 void applySettings(Viewer& viewer, const ViewSettings& settings);
 void jumpTo(Viewer& viewer, const std::string& number);
 void pressKey(Viewer& viewer, int key);
+
+// The row below the controls as read back from its pixels: the position in
+// hexadecimal, the chunk line (empty for a file without chunks) and, when
+// asked for, each byte order's values joined into one line.
+struct InfoRowShown {
+  std::string position;
+  std::string chunkLine;
+  std::string intelValues;
+  std::string motorolaValues;
+};
+InfoRowShown readInfoRow(Viewer& viewer, bool withValues);
+// The position and the chunk line alone, for a command whose host paints only
+// the row's first line: a chunk line that fills it is read again after the
+// host has painted and redrawn all the lines it may take.
+InfoRowShown readChunkLine(Viewer& viewer);
+// Where readChunkLine needs the panel painted.
+sim::Area chunkLineCells(const Viewer& viewer);
 
 // The offset of the first row on the canvas, as its offsets column shows it; -1 if blank.
 int64_t shownOffset(Viewer& viewer);

@@ -7,7 +7,7 @@ namespace {
 
 class ControlEventsTest : public ViewerTest {
  protected:
-  size_t boxes() const { return sim::callsTo(host, "draw.drawBox").size(); }
+  size_t boxes() { return dumpCanvasBoxes(host, *host.panels.at(0)); }
 };
 
 TEST_F(ControlEventsTest, RowWidthEventsEraseOnlyWhenRowsGetNarrower) {

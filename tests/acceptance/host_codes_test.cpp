@@ -46,17 +46,30 @@ TEST_F(HostCodesTest, ViewerPanelGetsKeyHandlerHookAndHeightByTheirCodes) {
 TEST_F(HostCodesTest, CallbacksGoInAsUserDataThenEventOrAsDrawCallback) {
   runViewer();
   const int userData = 16, event = 14, draw = 13;
-  EXPECT_EQ(
-      controlAttributes(host, "control.set", 0),
-      (std::vector<ControlAttribute>{
-          {kFileNameField, userData},  {kFileNameField, event},     {kTypePopup, userData},
-          {kTypePopup, event},         {kUnsignedToggle, userData}, {kUnsignedToggle, event},
-          {kByteOrderPopup, userData}, {kByteOrderPopup, event},    {kColumnsSlider, userData},
-          {kColumnsSlider, event},     {kJumpField, userData},      {kJumpField, event},
-          {kSearchButton, userData},   {kSearchButton, event},      {kScrollSlider, userData},
-          {kScrollSlider, event},      {kSearchField, userData},    {kSearchField, event},
-          {kNewButton, userData},      {kNewButton, event},         {kDumpCanvas, draw},
-          {kIconCanvas, draw}}));
+  EXPECT_EQ(controlAttributes(host, "control.set", 0),
+            (std::vector<ControlAttribute>{{kFileNameField, userData},
+                                           {kFileNameField, event},
+                                           {kTypePopup, userData},
+                                           {kTypePopup, event},
+                                           {kUnsignedToggle, userData},
+                                           {kUnsignedToggle, event},
+                                           {kByteOrderPopup, userData},
+                                           {kByteOrderPopup, event},
+                                           {kColumnsSlider, userData},
+                                           {kColumnsSlider, event},
+                                           {kJumpField, userData},
+                                           {kJumpField, event},
+                                           {kSearchButton, userData},
+                                           {kSearchButton, event},
+                                           {kScrollSlider, userData},
+                                           {kScrollSlider, event},
+                                           {kSearchField, userData},
+                                           {kSearchField, event},
+                                           {kNewButton, userData},
+                                           {kNewButton, event},
+                                           {kDumpCanvas, draw},
+                                           {kIconCanvas, draw},
+                                           {kInfoRow, draw}}));
 }
 
 TEST_F(HostCodesTest, CanvasesAskTheHostWhereTheirActiveAreaIs) {

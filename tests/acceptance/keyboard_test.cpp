@@ -71,17 +71,17 @@ TEST_F(KeyboardTest, RowWidthKeysStopAtOneAndSixteen) {
   withFile([&](sim::Panel& panel) {
     EXPECT_FALSE(keyRedraws(panel, '.'));
     EXPECT_EQ(valueOf(panel, kColumnsSlider), 16);
-    size_t boxes = sim::callsTo(host, "draw.drawBox").size();
+    size_t boxes = dumpCanvasBoxes(host, panel);
     sim::pressKey(panel, ',');
     EXPECT_EQ(valueOf(panel, kColumnsSlider), 15);
-    EXPECT_EQ(sim::callsTo(host, "draw.drawBox").size(), boxes + 2)
+    EXPECT_EQ(dumpCanvasBoxes(host, panel), boxes + 2)
         << "narrower rows erase the values and printable columns first";
     sim::CanvasPage page = shownPage(panel);
     EXPECT_EQ(page.offsets.text[1], "        15");
     EXPECT_EQ(page.offsets.text[31], "       465");
-    boxes = sim::callsTo(host, "draw.drawBox").size();
+    boxes = dumpCanvasBoxes(host, panel);
     sim::pressKey(panel, '.');
-    EXPECT_EQ(sim::callsTo(host, "draw.drawBox").size(), boxes) << "wider rows erase nothing";
+    EXPECT_EQ(dumpCanvasBoxes(host, panel), boxes) << "wider rows erase nothing";
     sim::pressKey(panel, ',');
     for (int i = 0; i < 14; ++i) sim::pressKey(panel, ',');
     EXPECT_EQ(valueOf(panel, kColumnsSlider), 1);

@@ -145,18 +145,23 @@ TEST_P(ClearedRowsTest, EveryBoxStaysInsideTheCanvas) {
     if (rows.act) rows.act(panel);
     return 0;
   });
+  // Without glyphs, the row below the controls is cleared too, inside its own canvas.
   const sim::Control& canvas = viewerControl(*host.panels.at(0), kDumpCanvas);
-  const int left = sim::hotX(canvas), top = sim::hotY(canvas);
-  const int right = left + 474, bottom = top + 390;
+  const sim::Control& infoRow = viewerControl(*host.panels.at(0), kInfoRow);
   const std::vector<const sim::HostCall*> boxes = sim::callsTo(host, "draw.drawBox");
   EXPECT_FALSE(boxes.empty());
   for (const sim::HostCall* box : boxes) {
     const long long x = box->numbers.at(1), y = box->numbers.at(2);
     const long long width = box->numbers.at(3), height = box->numbers.at(4);
+    const bool inRow = y >= sim::hotY(infoRow);
+    const sim::Control& target = inRow ? infoRow : canvas;
+    const int areaWidth = 474, areaHeight = inRow ? 90 : 390;
+    const int left = sim::hotX(target), top = sim::hotY(target);
+    const int right = left + areaWidth, bottom = top + areaHeight;
     EXPECT_TRUE(width > 0 && height > 0 && x >= left && y >= top && x + width <= right &&
                 y + height <= bottom)
         << "box at " << x - left << ", " << y - top << " of " << width << " x " << height
-        << " on a canvas of 474 x 390";
+        << " on a canvas of " << areaWidth << " x " << areaHeight;
   }
 }
 

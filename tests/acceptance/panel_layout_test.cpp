@@ -26,7 +26,11 @@ TEST_F(PanelLayoutTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(searchButton.x, rightEdge(jumpMode) + 18);
     EXPECT_EQ(searchField.x, rightEdge(searchButton) - 4);
     EXPECT_EQ(viewerControl(panel, kSearchModePopup).x, rightEdge(searchField) - 4);
-    EXPECT_EQ(panel.height, searchButton.y + searchButton.height - 6);
+    // The row below the three ends the panel.
+    const sim::Control& infoRow = viewerControl(panel, kInfoRow);
+    EXPECT_EQ(infoRow.x, canvas.x);
+    EXPECT_EQ(infoRow.y, searchButton.y + searchButton.height);
+    EXPECT_EQ(panel.height, infoRow.y + infoRow.height);
     // The three rows: top above the canvas, middle between, bottom under it.
     EXPECT_EQ(viewerControl(panel, kNewButton).y, viewerControl(panel, kFileNameField).y);
     EXPECT_LT(viewerControl(panel, kFileNameField).y, viewerControl(panel, kSizeInfo).y);
@@ -44,13 +48,13 @@ TEST_F(PanelLayoutTest, ControlsAreAddedInOrderWithTheirKindsAndLabels) {
       "EditControl",   "CanvasControl",     "InfoControl",  "PopupControl",  "BoolControl",
       "PopupControl",  "MiniSliderControl", "EditControl",  "ButtonControl", "InfoControl",
       "VSlideControl", "InfoControl",       "PopupControl", "EditControl",   "PopupControl",
-      "CanvasControl", "ButtonControl"};
+      "CanvasControl", "ButtonControl",     "CanvasControl"};
   EXPECT_EQ(kinds, expected);
   std::vector<long long> kindCodes;
   for (const sim::HostCall* call : sim::callsTo(host, "panel.addControl"))
     kindCodes.push_back(call->numbers.at(0));
   EXPECT_EQ(kindCodes,
-            (std::vector<long long>{1, 19, 1, 9, 8, 9, 15, 1, 19, 1, 15, 1, 9, 1, 9, 19, 19}));
+            (std::vector<long long>{1, 19, 1, 9, 8, 9, 15, 1, 19, 1, 15, 1, 9, 1, 9, 19, 19, 19}));
   const sim::Panel& panel = *host.panels.at(0);
   EXPECT_EQ(panel.title, "Hexlume");
   EXPECT_EQ(panel.controls.at(kUnsignedToggle)->label, "Unsigned");

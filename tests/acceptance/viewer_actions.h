@@ -47,6 +47,16 @@ inline size_t drawingCalls(const sim::Host& host) {
   return sim::callsTo(host, "raster.blitPanel").size() + sim::callsTo(host, "draw.drawBox").size();
 }
 
+// Boxes drawn on the dump canvas so far; the row below the controls clears
+// its own cells with boxes too, and is not counted.
+inline size_t dumpCanvasBoxes(const sim::Host& host, sim::Panel& panel) {
+  const int bottom = sim::hotY(viewerControl(panel, kDumpCanvas)) + 390;
+  size_t count = 0;
+  for (const sim::HostCall* box : sim::callsTo(host, "draw.drawBox"))
+    count += box->numbers.at(2) < bottom;
+  return count;
+}
+
 inline std::string textOf(sim::Panel& panel, ViewerControl which) {
   return viewerControl(panel, which).text;
 }

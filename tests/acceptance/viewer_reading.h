@@ -31,6 +31,7 @@ enum ViewerControl {
   kSearchModePopup,
   kIconCanvas,
   kNewButton,
+  kInfoRow,  // the row below the seventeen: the chunk line and the values
   kViewerControlCount
 };
 

@@ -52,7 +52,7 @@ warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
 expect_equal "the man page renders without warnings" "$warnings" ""
 page=$(groff -man -Tutf8 "$man_page" 2>/dev/null | sed 's/.\x08//g')
 commands=$("$hexlume" --help | sed -n 's/^  hexlume \([a-z]*\) .*/\1/p')
-expect_equal "the usage lists the four commands" "$(echo $commands)" "view shot dump find"
+expect_equal "the usage lists the five commands" "$(echo $commands)" "view shot dump find chunks"
 options_of() { "$hexlume" "$1" --help | grep -oE -- '(^|[ [])(--[a-z]+|-o)\b' | tr -d ' [' | sort -u; }
 for command in $commands; do
   grep -q "^       $command " <<<"$page" || fail "the man page has no entry for $command"

@@ -94,3 +94,35 @@ scratch_install_script() {
     >"$folder/cmake_install.cmake"
   echo "$folder"
 }
+
+# The values at an offset as C's printf writes them (Python's % formatting is
+# C's), every type in one byte order on one line; a NaN without its sign and
+# minus infinity as -INF, as the dump writes them.
+# expected_values FILE OFFSET ORDER (intel|motorola)
+expected_values() {
+  python3 - "$@" <<'PY'
+import math, struct, sys
+path, offset, order = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+with open(path, "rb") as f:
+    f.seek(offset)
+    data = f.read(8)
+end = "<" if order == "intel" else ">"
+def real(value, precision):
+    if math.isnan(value): return "NAN"
+    if math.isinf(value): return "INF" if value > 0 else "-INF"
+    return "%.*g" % (precision, value)
+def ident(raw):
+    return "".join(chr(b) if 33 <= b <= 126 else "\\x%02X" % b for b in raw)
+words = []
+if len(data) >= 2:
+    words += ["s16 %d" % struct.unpack(end + "h", data[:2]), "u16 %u" % struct.unpack(end + "H", data[:2])]
+if len(data) >= 4:
+    words += ["s32 %d" % struct.unpack(end + "i", data[:4]), "u32 %u" % struct.unpack(end + "I", data[:4]),
+              "f32 " + real(struct.unpack(end + "f", data[:4])[0], 9)]
+if len(data) >= 8:
+    words += ["f64 " + real(struct.unpack(end + "d", data[:8])[0], 17)]
+if len(data) >= 4:
+    words += ["id " + ident(data[:4])]
+print(" ".join(words))
+PY
+}

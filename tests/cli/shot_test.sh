@@ -17,8 +17,10 @@ expected_canvas() {  # TYPE ORDER START
          END { for (; rows < 32; rows++) print "" }'
 }
 
-facts() {  # MOD SLIDER
+facts() {  # MOD SLIDER START: the start's values come from the bytes alone
   printf 'size: %s\ndate: %s\nmod: %s\nslider: %s\n' "$size" "$date" "$1" "$2"
+  printf 'chunk: \nvalues intel: %s\nvalues motorola: %s\n' "$(expected_values "$data" "$3" intel)" \
+    "$(expected_values "$data" "$3" motorola)"
 }
 
 # name | options | type order start mod slider
@@ -26,7 +28,7 @@ while IFS='|' read -r name options expectation; do
   read -r type order start mod slider <<<"$expectation"
   eval "arguments=($options)"
   actual=$("$hexlume" shot "$data" --text "${arguments[@]}" 2>/dev/null)
-  expect_text "$name" "$actual" "$(expected_canvas $type $order $start; facts $mod $slider)"
+  expect_text "$name" "$actual" "$(expected_canvas $type $order $start; facts $mod $slider $start)"
 done <<'CASES'
 the first page as bytes|--keys ""|byte intel 0 0 0
 a jump and words in Motorola order|--jump 101 --keys "w m"|word motorola 101 1 33

@@ -42,4 +42,14 @@ keys C-q
 for _ in $(seq 100); do screen | grep -q "Hexlume Output\|Print to File\|<Motorola" || break; sleep 0.1; done
 screen | grep -q "<Motorola" && fail "Ctrl-Q left the viewer on the screen"
 
+# A RIFF file: the chunk keys move, and the bottom line shows the position and the chunk line.
+printf 'RIFF\x10\x00\x00\x00WAVEdata\x04\x00\x00\x00\x01\x02\x03\x04' >"$scratch/tiny.wav"
+start_view 80 40 "TERM=screen '$hexlume' view '$scratch/tiny.wav'"
+wait_for "the chunk line of the file's first chunk" "^0x00000000  RIFF WAVE  -8 of 16"
+keys '>' '>'
+wait_for "> twice: into the data chunk's data" "^0x00000014  RIFF WAVE > data  \+0 of 4"
+wait_for "the page follows" "^ +20   01 02 03 04"
+keys '<'
+wait_for "< out to the RIFF chunk" "^0x00000000  RIFF WAVE  -8 of 16"
+
 finish

@@ -54,6 +54,14 @@ TEST(ChunkPng, FileWrittenByLibpngHasItsChunksAndNoProblems) {
   }
 }
 
+// The signature is no chunk, yet the next one from it is the first.
+TEST(ChunkPng, NextFromTheSignatureIsTheFirstChunk) {
+  ViewedChunks viewed(pngByLibpng());
+  for (int64_t position : {0, 7}) EXPECT_EQ(nextChunkTarget(position), 8) << position;
+  EXPECT_EQ(previousChunkTarget(0), kNoChunkTarget);
+  EXPECT_EQ(outerChunkTarget(0), kNoChunkTarget);
+}
+
 TEST(ChunkPng, ChangedCrcByteIsFoundAndTheWalkGoesOn) {
   std::string bytes = pngByLibpng();
   std::vector<std::string> cleanLines;

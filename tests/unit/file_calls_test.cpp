@@ -273,10 +273,16 @@ TEST_F(UnreadableFile, ShortReadIsFollowedByReadsOfTheMissingBytesOnly) {
     EXPECT_EQ(page(panel).printable.text.at(0), bytes.substr(512, 16));
     EXPECT_EQ(page(panel).printable.text.at(11), bytes.substr(688, 12) + "    ");
   });
-  ASSERT_EQ(readRequests.size(), 188u / 7u + 1u);
-  for (size_t i = 1; i < readRequests.size(); ++i) {
-    EXPECT_EQ(readRequests[i].start, readRequests[i - 1].start + 7) << "read " << i;
-    EXPECT_EQ(readRequests[i].end, readRequests[0].end) << "read " << i;
+  // The page's reads, the first of them and those into the same buffer's
+  // end; the row below the page reads its own eight bytes apart from them.
+  ASSERT_FALSE(readRequests.empty());
+  std::vector<ReadRequest> pageReads;
+  for (const ReadRequest& request : readRequests)
+    if (request.end == readRequests.front().end) pageReads.push_back(request);
+  ASSERT_EQ(pageReads.size(), 188u / 7u + 1u);
+  for (size_t i = 1; i < pageReads.size(); ++i) {
+    EXPECT_EQ(pageReads[i].start, pageReads[i - 1].start + 7) << "read " << i;
+    EXPECT_EQ(pageReads[i].end, pageReads[0].end) << "read " << i;
   }
   EXPECT_EQ(readRequests[0].end - readRequests[0].start, 188);
   EXPECT_TRUE(boxes().empty());

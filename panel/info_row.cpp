@@ -1,0 +1,113 @@
+#include "panel/info_row.h"
+
+#include <cstring>
+
+#include "chunks/chunk_locate.h"
+#include "chunks/chunk_text.h"
+#include "render/page_drawing.h"
+#include "render/position_values.h"
+#include "state/viewed_file.h"
+#include "state/viewer_state.h"
+
+namespace {
+
+// Room for a chunk line of the deepest path; the row shows what fits.
+constexpr int kChunkLineSize = 1024;
+
+// Text put into the row's lines: whatever passes the last cell is cut.
+void putText(char* line, const char* text) {
+  const size_t length = std::strlen(line);
+  std::strncat(line, text, kInfoRowCells - length);
+}
+
+// "0x" and at least eight hexadecimal digits, more for a file past 4 GiB.
+void putPosition(char* line, int64_t position) {
+  static const char hexDigits[] = "0123456789ABCDEF";
+  char digits[20];
+  int at = sizeof digits;
+  digits[--at] = '\0';
+  auto rest = static_cast<uint64_t>(position);
+  for (int count = 0; count < 8 || rest != 0; ++count, rest >>= 4)
+    digits[--at] = hexDigits[rest & 15];
+  digits[--at] = 'x';
+  digits[--at] = '0';
+  putText(line, digits + at);
+}
+
+// One byte order's values, a label and its value never split, on as few
+// lines as the row's width allows.
+void putValueLines(const char* lead, const unsigned char* bytes, int available, int byteOrder,
+                   InfoRowText* text) {
+  PositionValues values;
+  formatPositionValues(bytes, available, byteOrder, &values);
+  const size_t indent = std::strlen(lead);
+  char* line = text->lines[text->count++];
+  putText(line, lead);
+  bool lineHasValue = false;
+  for (int kind = 0; kind < kPositionValueKinds; ++kind) {
+    if (values.text[kind][0] == '\0') continue;
+    const size_t width =
+        std::strlen(positionValueLabels[kind]) + 1 + std::strlen(values.text[kind]);
+    if (lineHasValue && std::strlen(line) + 1 + width > kInfoRowCells &&
+        text->count < kInfoRowLines) {
+      line = text->lines[text->count++];
+      std::memset(line, ' ', indent);
+      line[indent] = '\0';
+      lineHasValue = false;
+    }
+    if (lineHasValue) putText(line, " ");
+    putText(line, positionValueLabels[kind]);
+    putText(line, " ");
+    putText(line, values.text[kind]);
+    lineHasValue = true;
+  }
+}
+
+}  // namespace
+
+void formatInfoRow(int64_t position, const char* chunkLine, const unsigned char* bytes,
+                   int available, InfoRowText* text) {
+  for (char* line : text->lines) line[0] = '\0';
+  char first[kChunkLineRows * kInfoRowCells + 1] = "";
+  putPosition(first, position);
+  if (chunkLine[0] != '\0') {
+    std::strcat(first, "  ");
+    std::strncat(first, chunkLine, sizeof first - 1 - std::strlen(first));
+  }
+  // Cut at the last cell, not at a word: the lines read back as one.
+  const size_t length = std::strlen(first);
+  text->count = 0;
+  for (size_t at = 0; at < length; at += kInfoRowCells)
+    std::strncat(text->lines[text->count++], first + at, kInfoRowCells);
+  putValueLines(kIntelValuesLead, bytes, available, kIntel, text);
+  putValueLines(kMotorolaValuesLead, bytes, available, kMotorola, text);
+}
+
+// The row reads the bytes itself rather than from the page, whose buffer the
+// dump turns to the shown byte order.
+void redrawInfoRow() {
+  InfoRowText text{};
+  if (viewingFile()) {
+    unsigned char bytes[8];
+    const FileRead got = readFileAt(viewer.fileDescriptor, viewer.position, bytes, sizeof bytes);
+    char chunkLine[kChunkLineSize];
+    ChunkSpot spot;
+    locateChunks(viewer.position, &spot);
+    formatChunkSpot(spot, chunkLine, sizeof chunkLine);
+    formatInfoRow(viewer.position, chunkLine, bytes, static_cast<int>(got.count), &text);
+  }
+  // One box clears what follows the text of a line, and one the lines below.
+  const CanvasOrigin origin = canvasOriginOf(viewer.infoRow);
+  for (int row = 1; row <= text.count; ++row) {
+    const int length = static_cast<int>(std::strlen(text.lines[row - 1]));
+    drawCells(origin, viewer.glyphRasters[1], row, 1, text.lines[row - 1], length);
+    if (length < kInfoRowCells) fillCells(origin, row, 1, length + 1, kInfoRowCells);
+  }
+  if (text.count < kInfoRowLines)
+    fillCells(origin, text.count + 1, kInfoRowLines - text.count, 1, kInfoRowCells);
+}
+
+void redrawPageAndRow() {
+  redrawPage();
+  redrawInfoRow();
+}

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# hexlume chunks: the chunk tree of files made here by other programs
+# (Python's wave module, zlib, struct), their problems and the exit status.
+source "$(dirname "$0")/lib.sh"
+
+python3 - "$scratch" <<'PY'
+import json, struct, sys, wave, zlib
+folder = sys.argv[1]
+def write(name, data):
+    with open(f"{folder}/{name}", "wb") as f:
+        f.write(data)
+def even(data): return data + b"\0" * (len(data) % 2)
+def iff(tag, data): return tag + struct.pack(">I", len(data)) + even(data)
+def sub(tag, data): return tag + struct.pack(">H", len(data)) + even(data)
+def name(text): return even(text + b"\0")
+
+with wave.open(f"{folder}/tone.wav", "wb") as w:
+    w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000)
+    w.writeframes(struct.pack("<5h", 0, 900, 1800, 900, 0))
+tone = open(f"{folder}/tone.wav", "rb").read()
+write("cut.wav", tone[:-3])
+
+def png_chunk(tag, data): return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+png = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 0, 0, 0, 0)) +
+       png_chunk(b"IDAT", zlib.compress(b"\0\x10\x20\0\x30\x40")) + png_chunk(b"IEND", b""))
+write("grey.png", png)
+bad = bytearray(png); bad[8 + 8 + 13 + 1] ^= 1
+write("crc.png", bytes(bad))
+
+text = json.dumps({"asset": {"version": "2.0"}}).encode()
+text += b" " * (-len(text) % 4)
+body = struct.pack("<I", len(text)) + b"JSON" + text + struct.pack("<I", 3) + b"BIN\0" + b"\1\2\3"
+write("model.glb", b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body)
+
+blok = sub(b"BLOK", sub(b"IMAP", name(b"\x80") + sub(b"ENAB", b"\0\1")) + sub(b"TMAP", sub(b"SIZE", b"\1" * 12)))
+surf = iff(b"SURF", name(b"Wood") + name(b"") + sub(b"COLR", b"\2" * 14) + blok)
+write("box.lwo", iff(b"FORM", b"LWO2" + iff(b"TAGS", b"Wood\0") + iff(b"PNTS", b"\3" * 24) +
+                      iff(b"POLS", b"FACE\0\3\0\0\0") + surf))
+write("old.lwo", iff(b"FORM", b"LWOB" + iff(b"PNTS", b"\4" * 12) +
+                      iff(b"SURF", name(b"Plain") + sub(b"COLR", b"\5\5\5\0"))))
+write("leftover.iff", iff(b"FORM", b"ILBM" + iff(b"BMHD", b"\0" * 20) + b"\0\0\0"))
+write("text.txt", b"no chunks here\n")
+PY
+
+# name | file | options | status | tree
+while IFS='|' read -r name file options status; do
+  [ -n "$name" ] || continue  # the end of the last case's tree
+  IFS= read -r -d '#' tree
+  actual=$("$hexlume" chunks "$scratch/$file" $options 2>/dev/null)
+  actual_status=$?
+  tree=${tree#$'\n'}
+  tree=${tree%$'\n'}
+  if [ -z "$tree" ]; then
+    expect_equal "$name" "$actual" ""  # no line at all, so no line end either
+  else
+    expect_text "$name" "$actual" "$tree"
+  fi
+  expect_equal "$name: exit status" "$actual_status" "$status"
+done <<'CASES'
+a WAV from Python's wave module|tone.wav||0
+0 RIFF 46 WAVE
+  12 fmt\x20 16
+  36 data 10
+#a PNG from zlib and struct|grey.png||0
+8 IHDR 13
+33 IDAT 14
+59 IEND 0
+#a GLB with its chunks padded and not|model.glb||0
+0 glTF 63
+  12 JSON 32
+  52 BIN\x00 3 ! length not a multiple of 4
+#the same GLB checked|model.glb|--check|1
+0 glTF 63
+  12 JSON 32
+  52 BIN\x00 3 ! length not a multiple of 4
+#a LightWave object with a surface and its block|box.lwo||0
+0 FORM 150 LWO2
+  12 TAGS 5
+  26 PNTS 24
+  58 POLS 9
+  76 SURF 74 "Wood"
+    92 COLR 14
+    112 BLOK 40
+      118 IMAP 10
+        126 ENAB 2
+      134 TMAP 18
+        140 SIZE 12
+#an older LightWave object|old.lwo||0
+0 FORM 48 LWOB
+  12 PNTS 12
+  32 SURF 16 "Plain"
+    46 COLR 4
+#a PNG with one CRC byte changed|crc.png||0
+8 IHDR 13 ! CRC mismatch
+33 IDAT 14
+59 IEND 0
+#the changed PNG checked|crc.png|--check|1
+8 IHDR 13 ! CRC mismatch
+33 IDAT 14
+59 IEND 0
+#a WAV cut short|cut.wav|--check|1
+0 RIFF 46 WAVE ! runs past the end of the file
+  12 fmt\x20 16
+  36 data 10 ! runs past the end of the file
+#bytes left over after the last chunk|leftover.iff|--check|1
+0 FORM 35 ILBM
+  12 BMHD 20 ! 3 bytes left over after it
+#a file without chunks|text.txt||1
+#
+CASES
+
+"$hexlume" chunks "$scratch/missing.lwo" >/dev/null 2>&1
+expect_equal "a file that is not there" "$?" 2
+"$hexlume" chunks >/dev/null 2>&1
+expect_equal "no file given" "$?" 2
+
+finish
