@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "render/position_values.h"
 #include "state/viewer_state.h"
 
 // Text appended to a buffer of fixed capacity: whatever does not fit is cut.
@@ -36,20 +37,12 @@ static void putNumber(TextOut* out, int64_t value) {
   put(out, digits + at, static_cast<int>(sizeof digits) - at);
 }
 
-// Bytes as they read, those outside '!'..'~' as \xHH, so that an ID's
-// spaces and NULs are seen.
+// An ID or a name with its blanks and NULs made visible; a name is the
+// longest of them.
 static void putBytes(TextOut* out, const unsigned char* bytes, int count) {
-  static const char hex[] = "0123456789ABCDEF";
-  for (int i = 0; i < count; ++i) {
-    const unsigned char c = bytes[i];
-    if (c >= '!' && c <= '~') {
-      const char plain = static_cast<char>(c);
-      put(out, &plain, 1);
-    } else {
-      const char escaped[4] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
-      put(out, escaped, 4);
-    }
-  }
+  static_assert(kChunkDetailLength >= sizeof(Chunk::id), "a name holds an ID's bytes");
+  char text[4 * kChunkDetailLength + 1];
+  put(out, text, writeIdText(bytes, count, text));
 }
 
 static void putDetail(TextOut* out, const Chunk& chunk) {

@@ -43,10 +43,10 @@ void writeReal(char* out, Real value, int precision) {
 
 }  // namespace
 
-int writeIdText(const unsigned char* id, char* out) {
+int writeIdText(const unsigned char* id, int count, char* out) {
   static const char hexDigits[] = "0123456789ABCDEF";
   int length = 0;
-  for (int index = 0; index < 4; ++index) {
+  for (int index = 0; index < count; ++index) {
     const unsigned char byte = id[index];
     if (byte >= '!' && byte <= '~') {
       out[length++] = static_cast<char>(byte);
@@ -77,7 +77,7 @@ void formatPositionValues(const unsigned char* bytes, int available, int byteOrd
     std::memcpy(&floatValue, &longBits, sizeof floatValue);
     // Nine significant digits read every float back exactly.
     writeReal(values->text[kValueF32], floatValue, 9);
-    writeIdText(bytes, values->text[kValueId]);
+    writeIdText(bytes, 4, values->text[kValueId]);
   }
   if (available >= 8) {
     const uint64_t doubleBits = readUnsigned(bytes, 8, byteOrder);
