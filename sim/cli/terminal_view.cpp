@@ -32,6 +32,7 @@ struct TerminalViewer {
   std::vector<std::vector<sim::Control*>> rowsAbove, rowsBelow;
   bool fileOpen = false;                                // as the module's calls show it
   bool quitArmed = false;                               // a single Esc, with nothing focused
+  bool valuesShown = false;                             // the values lines stand for the hints
   std::optional<ReadProgress> progress = std::nullopt;  // while the module searches or prints
 };
 
@@ -105,7 +106,11 @@ static std::vector<std::string> hintLines(const TerminalViewer& terminal) {
   if (!terminal.fileOpen)
     return {"No file open: Tab to New, or to the file-name field, type a path and press Enter",
             "The viewer's keys work once a file is open.  q or Ctrl-Q quit"};
-  return keyHintLines(kScreenColumns);
+  if (!terminal.valuesShown) return keyHintLines(kScreenColumns);
+  // 40 lines leave no room of their own for the values: they take the hints'.
+  std::vector<std::string> lines = readValueLines(*terminal.viewer);
+  if (lines.size() < keyHintLines(kScreenColumns).size()) lines.push_back("? key hints");
+  return lines;
 }
 
 static void drawViewer(const TerminalViewer& terminal) {
@@ -308,6 +313,8 @@ static bool takeTerminalKey(TerminalViewer& terminal, int key) {
     suspendViewer();
   } else if (key == KEY_MOUSE) {
     onMouse(terminal);
+  } else if (key == '?' && !focused) {
+    terminal.valuesShown = !terminal.valuesShown;
   } else if (key == '/' && !typing) {
     focusOn(screen, *terminal.viewer->searchField);
   } else if (key == kKeyEscape && focused) {

@@ -19,6 +19,7 @@ const std::vector<KeyHelp>& viewerKeys() {
       {"p", "print"},
       {"n", "new file"},
       {"] [ > <", "chunks"},
+      {"?", "values or key hints"},
       {"arrows PgUp PgDn Home End", "move"},
       {"Tab Shift-Tab", "focus"},
       {"q", "quit"},

@@ -264,6 +264,16 @@ InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
   return readRow(viewer, withValues, kChunkLineRows);
 }
 
+std::vector<std::string> readValueLines(Viewer& viewer) {
+  std::vector<std::string> lines;
+  for (int row = 2; row <= kInfoRowLines; ++row) {
+    std::string line = withoutTrailingBlanks(infoRowLine(viewer, row));
+    if ((lines.empty() && !startsWith(line, kIntelLead)) || line.empty()) continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 sim::Area chunkLineCells(const Viewer& viewer) {
   return sim::canvasCells(*viewer.infoRow, 1, 1, kInfoRowCells);
 }

@@ -84,6 +84,8 @@ struct InfoRowShown {
   std::string motorolaValues;
 };
 InfoRowShown readInfoRow(Viewer& viewer, bool withValues);
+// The row's values lines as the panel breaks them, from the Intel line on.
+std::vector<std::string> readValueLines(Viewer& viewer);
 // The position and the chunk line alone, for a command whose host paints only
 // the row's first line: a chunk line that fills it is read again after the
 // host has painted and redrawn all the lines it may take.
