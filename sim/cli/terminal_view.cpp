@@ -128,13 +128,15 @@ static void drawViewer(const TerminalViewer& terminal) {
   attroff(A_DIM);
   // The panel's row below the controls has no room of its own on 40 lines:
   // its first line, the position and the chunk line, stands on the bottom
-  // line while no message needs it.
+  // line while no message needs it, and on the last line when the values'
+  // fourth line takes the bottom one.
+  const int rulerRow = std::max(line, kStatusRow);
   if (terminal.fileOpen && !terminal.quitArmed) {
     const InfoRowShown row = readInfoRow(*terminal.viewer, false);
     std::string ruler = row.position + (row.chunkLine.empty() ? "" : "  " + row.chunkLine);
-    mvaddstr(kStatusRow, 0, ruler.substr(0, kScreenColumns - 1).c_str());
+    mvaddstr(rulerRow, 0, ruler.substr(0, kScreenColumns - 1).c_str());
   } else if (terminal.quitArmed)
-    mvaddstr(kStatusRow, 0, "Esc again to quit");
+    mvaddstr(rulerRow, 0, "Esc again to quit");
   showScreen();
 }
 

@@ -13,6 +13,9 @@ keys '?'
 wait_for "the Motorola line reads the float 1" "^Motorola s16 16256 +u16 16256 .*f32 1 "
 wait_for "the Intel line reads the same bytes the other way round" "^Intel +s16 -32705 +u16 32831 "
 screen | grep -q "b w l f d type" && fail "the key hints stay while the values show"
+expect_equal "the Motorola line's last part, the 4 bytes as characters, shows above the position" \
+  "$(screen | grep -E '^ +id |^0x' | sed 's/ *$//')" \
+  "$(printf '%s\n' '         id ?\x80\x00\x00' 0x00000000)"
 keys Right
 wait_for "the values follow a move" "^Motorola s16 -32768 +u16 32768 "
 keys '?'
