@@ -127,10 +127,9 @@ static void drawViewer(const TerminalViewer& terminal) {
   for (const std::string& hint : hintLines(terminal)) mvaddstr(line++, 0, hint.c_str());
   attroff(A_DIM);
   // The panel's row below the controls has no room of its own on 40 lines:
-  // its first line, the position and the chunk line, stands on the bottom
-  // line while no message needs it, and on the last line when the values'
-  // fourth line takes the bottom one.
-  const int rulerRow = std::max(line, kStatusRow);
+  // its first line, the position and the chunk line, stands on the last
+  // line, below the four that the key hints or the values may take.
+  const int rulerRow = kScreenRows - 1;
   if (terminal.fileOpen && !terminal.quitArmed) {
     const InfoRowShown row = readInfoRow(*terminal.viewer, false);
     std::string ruler = row.position + (row.chunkLine.empty() ? "" : "  " + row.chunkLine);

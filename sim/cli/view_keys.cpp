@@ -4,7 +4,7 @@
 
 namespace cli {
 
-// Three hint lines of 80 columns hold the list; the second has room left.
+// Four hint lines of 80 columns hold the list, as many as the values lines take.
 const std::vector<KeyHelp>& viewerKeys() {
   static const std::vector<KeyHelp> kKeys = {
       {"b w l f d", "type"},
