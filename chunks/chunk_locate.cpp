@@ -143,17 +143,35 @@ const Chunk& innermostChunk(const ChunkSpot& spot) {
   return viewer.chunkReader.path[spot.depth - 1].chunk;
 }
 
+// Before the first chunk (PNG's signature), the first chunk comes next.
+static int64_t firstChunkAfter(int64_t position) {
+  const ChunkLevel top = topChunkLevel(viewer.chunkReader.format);
+  return position < top.start && chunkFollows(top, top.start) ? top.start : kNoChunkTarget;
+}
+
+static int64_t siblingAfter(const ChunkLevel& level) {
+  if (level.chunk.stopsLevel || !chunkFollows(level, level.chunk.end)) return kNoChunkTarget;
+  return level.chunk.end;
+}
+
 int64_t nextChunkTarget(int64_t position) {
   ChunkSpot spot;
   if (!locateChunks(position, &spot)) return kNoChunkTarget;
-  // Before the first chunk (PNG's signature), the first chunk is the next.
-  if (spot.depth == 0) {
-    const ChunkLevel top = topChunkLevel(viewer.chunkReader.format);
-    return position < top.start && chunkFollows(top, top.start) ? top.start : kNoChunkTarget;
+  if (spot.depth == 0) return firstChunkAfter(position);
+  return siblingAfter(viewer.chunkReader.path[spot.depth - 1]);
+}
+
+int64_t followingChunkTarget(int64_t position) {
+  ChunkSpot spot;
+  if (!locateChunks(position, &spot)) return kNoChunkTarget;
+  if (spot.depth == 0) return firstChunkAfter(position);
+  const Chunk& chunk = innermostChunk(spot);
+  if (chunkHasChildren(chunk) && position < chunk.childStart) return chunk.childStart;
+  for (int depth = spot.depth - 1; depth >= 0; --depth) {
+    const int64_t sibling = siblingAfter(viewer.chunkReader.path[depth]);
+    if (sibling != kNoChunkTarget) return sibling;
   }
-  const ChunkLevel& level = viewer.chunkReader.path[spot.depth - 1];
-  if (level.chunk.stopsLevel || !chunkFollows(level, level.chunk.end)) return kNoChunkTarget;
-  return level.chunk.end;
+  return kNoChunkTarget;
 }
 
 int64_t previousChunkTarget(int64_t position) {

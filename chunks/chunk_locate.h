@@ -32,3 +32,6 @@ int64_t previousChunkTarget(int64_t position);
 int64_t innerChunkTarget(int64_t position);
 // The header of the innermost chunk's parent.
 int64_t outerChunkTarget(int64_t position);
+// The next header in file order at any level, depth first: a sub-chunk's, a
+// sibling's, or the next one out.
+int64_t followingChunkTarget(int64_t position);

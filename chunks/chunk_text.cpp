@@ -83,13 +83,12 @@ static void putProblem(TextOut* out, const Chunk& chunk, int problem) {
   }
 }
 
-static void putProblems(TextOut* out, const Chunk& chunk, bool firstOnly) {
+static void putProblems(TextOut* out, const Chunk& chunk) {
   const char* separator = " ! ";
   for (int problem = 1; problem <= chunk.problems; problem <<= 1) {
     if (!(chunk.problems & problem)) continue;
     put(out, separator);
     putProblem(out, chunk, problem);
-    if (firstOnly) return;
     separator = ", ";
   }
 }
@@ -107,7 +106,7 @@ void formatChunkLine(const Chunk& chunk, int depth, char* text, int capacity) {
   else
     putNumber(&out, chunk.sizeField);
   putDetail(&out, chunk);
-  putProblems(&out, chunk, false);
+  putProblems(&out, chunk);
 }
 
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity) {
@@ -130,6 +129,6 @@ void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity) {
     putNumber(&out, spot.leftoverHere);
     put(&out, " bytes left over");
   } else {
-    putProblems(&out, innermostChunk(spot), true);
+    putProblems(&out, innermostChunk(spot));
   }
 }

@@ -12,7 +12,7 @@
 // The chunk line: the path, outermost first, joined by " > ", then two
 // spaces and the position's offset from the innermost chunk's first data
 // byte "of" the data's size (negative in the header, at least the size in
-// the pad byte or a trailer), then " ! " and the first problem.
+// the pad byte or a trailer), then the chunk's problems as in its tree line.
 //   FORM LWO2 > SURF "Default" > BLOK > IMAP  +12 of 34
 //   PNG chunk in its header:  IDAT  -8 of 8192 ! CRC mismatch
 #pragma once

@@ -67,6 +67,9 @@ static void toPreviousChunk(LWControl*, void*) {
 }
 static void intoChunk(LWControl*, void*) { moveToChunk(innerChunkTarget(viewer.position)); }
 static void outOfChunk(LWControl*, void*) { moveToChunk(outerChunkTarget(viewer.position)); }
+static void toFollowingChunk(LWControl*, void*) {
+  moveToChunk(followingChunkTarget(viewer.position));
+}
 
 static const KeyRecipe kCharacterKeys[] = {
     {'*', &ViewerState::jumpModePopup, kJumpAbsolute, nullptr},
@@ -93,6 +96,7 @@ static const KeyRecipe kCharacterKeys[] = {
     {'[', nullptr, kKeepValue, toPreviousChunk},
     {'>', nullptr, kKeepValue, intoChunk},
     {'<', nullptr, kKeepValue, outOfChunk},
+    {'}', nullptr, kKeepValue, toFollowingChunk},
 };
 
 static int64_t byteBack(int64_t position) { return position - 1; }

@@ -88,39 +88,24 @@ static ShownChunk press(Viewer& viewer, int key) {
   return shownChunk(viewer);
 }
 
-// Depth first: into a chunk; where it holds none, on to the next one at its
-// level, or out to its parent's next.
+// The key to the next header in file order lists the tree a chunk a key, as
+// find --all lists a hit a key.
 static int listChunks(Viewer& viewer, const ChunksRequest& request) {
   sim::currentHost().paintedArea = chunkLineCells(viewer);
   if (!openFile(viewer, request.file)) return kUnopenedStatus;
   ShownChunk at = shownChunk(viewer);
-  if (at.depth == 0) at = press(viewer, ']');
+  if (at.depth == 0) at = press(viewer, '}');
   if (at.depth == 0) {
     relayMessages();
     writeMessage("hexlume chunks: no known chunks in " + printableText(request.file));
     return 1;
   }
   bool problems = false;
-  for (;;) {
+  for (int64_t listed = -1; at.position != listed && !std::ferror(stdout);
+       at = press(viewer, '}')) {
     printTreeLine(at);
     problems |= !at.problem.empty();
-    if (std::ferror(stdout)) break;
-    const ShownChunk inside = press(viewer, '>');
-    if (inside.position != at.position && inside.atHeader) {
-      at = inside;
-      continue;
-    }
-    // Out one level each time no chunk follows, until one does or the top is left.
-    int64_t from = inside.position;
-    ShownChunk next = press(viewer, ']');
-    while (next.position == from) {
-      const ShownChunk parent = press(viewer, '<');
-      if (parent.position == from) break;
-      from = parent.position;
-      next = press(viewer, ']');
-    }
-    if (next.position == from) break;
-    at = next;
+    listed = at.position;
   }
   const bool failed = relayMessages();
   const OutputEnd end = finishTextOutput();

@@ -18,7 +18,7 @@ const std::vector<KeyHelp>& viewerKeys() {
       {"/", "search text"},
       {"p", "print"},
       {"n", "new file"},
-      {"] [ > <", "chunks"},
+      {"] [ > < }", "chunks"},
       {"?", "values or key hints"},
       {"arrows PgUp PgDn Home End", "move"},
       {"Tab Shift-Tab", "focus"},

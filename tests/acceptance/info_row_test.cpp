@@ -30,7 +30,7 @@ struct ChunkKeys {
 };
 
 // The test object's chunks: TAGS at 12, LAYR at 34, ... ENVL at 208, SURF at 240 and
-// its BLOK at 290.
+// its BLOK at 290; `}` visits them all in file order, SIZE at 348 the last.
 const ChunkKeys kChunkKeys[] = {
     {"", 0, "0x00000000  FORM LWO2  -8 of 360"},
     {">", 12, "0x0000000C  FORM LWO2 > TAGS  -8 of 13"},
@@ -46,6 +46,10 @@ const ChunkKeys kChunkKeys[] = {
     {">]]]]]]]]>]]>", 296, "0x00000128  FORM LWO2 > SURF \"Default\" > BLOK > IMAP  -6 of 20"},
     {">]]]]]]]]>]]><", 290, "0x00000122  FORM LWO2 > SURF \"Default\" > BLOK  -6 of 72"},
     {">]]]]]]]]>]]><<<", 0, "0x00000000  FORM LWO2  -8 of 360"},
+    {"}", 12, "0x0000000C  FORM LWO2 > TAGS  -8 of 13"},
+    {"}}}}}}}}", 186, "0x000000BA  FORM LWO2 > CLIP > STIL  -6 of 16"},
+    {"}}}}}}}}}}}}}}}}}}}}}}", 348,
+     "0x0000015C  FORM LWO2 > SURF \"Default\" > BLOK > TMAP > SIZE  -6 of 14"},
 };
 
 TEST_F(InfoRowTest, ChunkKeysMoveThePageAndTheRowFollows) {

@@ -31,6 +31,8 @@ text = json.dumps({"asset": {"version": "2.0"}}).encode()
 text += b" " * (-len(text) % 4)
 body = struct.pack("<I", len(text)) + b"JSON" + text + struct.pack("<I", 3) + b"BIN\0" + b"\1\2\3"
 write("model.glb", b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body)
+body = body[:-11] + struct.pack("<I", 7) + b"BIN\0" + b"\1\2\3"
+write("short.glb", b"glTF" + struct.pack("<II", 2, 12 + len(body)) + body)
 
 blok = sub(b"BLOK", sub(b"IMAP", name(b"\x80") + sub(b"ENAB", b"\0\1")) + sub(b"TMAP", sub(b"SIZE", b"\1" * 12)))
 surf = iff(b"SURF", name(b"Wood") + name(b"") + sub(b"COLR", b"\2" * 14) + blok)
@@ -73,6 +75,10 @@ a WAV from Python's wave module|tone.wav||0
 0 glTF 63
   12 JSON 32
   52 BIN\x00 3 ! length not a multiple of 4
+#a GLB chunk with two problems tells both|short.glb|--check|1
+0 glTF 63
+  12 JSON 32
+  52 BIN\x00 7 ! runs past its parent, length not a multiple of 4
 #a LightWave object with a surface and its block|box.lwo||0
 0 FORM 150 LWO2
   12 TAGS 5

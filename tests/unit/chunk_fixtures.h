@@ -46,7 +46,17 @@ class ViewedChunks {
   std::string path_;
 };
 
+// The headers the key to the following chunk visits, from the file's start.
+inline std::vector<int64_t> followingHeaders() {
+  std::vector<int64_t> headers;
+  ChunkSpot spot;
+  int64_t at = locateChunks(0, &spot) && spot.depth > 0 ? 0 : followingChunkTarget(0);
+  for (; at != kNoChunkTarget; at = followingChunkTarget(at)) headers.push_back(at);
+  return headers;
+}
+
 // Every line of the depth-first walk; "(read failed)" ends it after a failure.
+// The key to the following chunk must visit the same headers.
 inline std::vector<std::string> walkLines() {
   std::vector<std::string> lines;
   ChunkWalk walk;
@@ -54,11 +64,16 @@ inline std::vector<std::string> walkLines() {
   Chunk chunk;
   int depth;
   char text[512];
+  std::vector<int64_t> headers;
   while (nextChunkInWalk(&walk, &chunk, &depth)) {
     formatChunkLine(chunk, depth, text, sizeof text);
     lines.push_back(text);
+    headers.push_back(chunk.header);
   }
-  if (chunkReadFailed()) lines.push_back("(read failed)");
+  if (chunkReadFailed())
+    lines.push_back("(read failed)");
+  else
+    EXPECT_EQ(followingHeaders(), headers) << "the key to the following chunk strays from the walk";
   return lines;
 }
 

@@ -84,7 +84,7 @@ TEST(ChunkLine, FollowsTheFileWhenItChanges) {
   EXPECT_EQ(spotLine(20), "FORM LWO2 > PNTS  +0 of 24");
 }
 
-enum Move { kNext, kPrevious, kInner, kOuter };
+enum Move { kNext, kPrevious, kInner, kOuter, kFollowing };
 
 int64_t target(Move move, int64_t position) {
   switch (move) {
@@ -96,6 +96,8 @@ int64_t target(Move move, int64_t position) {
       return innerChunkTarget(position);
     case kOuter:
       return outerChunkTarget(position);
+    case kFollowing:
+      return followingChunkTarget(position);
   }
   return kNoChunkTarget;
 }
@@ -129,6 +131,17 @@ TEST(ChunkMoves, GoToSiblingsChildrenAndParents) {
       {40, kOuter, 0},
       {0, kOuter, kNoChunkTarget},
       {10, kOuter, kNoChunkTarget},
+      {0, kFollowing, 12},
+      {20, kFollowing, 34},
+      {240, kFollowing, 258},
+      {250, kFollowing, 258},
+      {322, kFollowing, 328},
+      {230, kFollowing, 240},
+      {186, kFollowing, 208},
+      {296, kFollowing, 304},
+      {318, kFollowing, 322},
+      {336, kFollowing, 348},
+      {358, kFollowing, kNoChunkTarget},
   };
   ViewedChunks viewed(lwo2Object());
   for (const auto& c : cases)
@@ -138,9 +151,11 @@ TEST(ChunkMoves, GoToSiblingsChildrenAndParents) {
 TEST(ChunkMoves, DoNothingWithoutChunksOrWithoutAFile) {
   {
     ViewedChunks viewed("no chunks here");
-    for (Move move : {kNext, kPrevious, kInner, kOuter}) EXPECT_EQ(target(move, 2), kNoChunkTarget);
+    for (Move move : {kNext, kPrevious, kInner, kOuter, kFollowing})
+      EXPECT_EQ(target(move, 2), kNoChunkTarget);
   }
-  for (Move move : {kNext, kPrevious, kInner, kOuter}) EXPECT_EQ(target(move, 2), kNoChunkTarget);
+  for (Move move : {kNext, kPrevious, kInner, kOuter, kFollowing})
+    EXPECT_EQ(target(move, 2), kNoChunkTarget);
 }
 
 // A FORM of many small chunks of varied sizes, with the header offsets the
