@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chunks/chunk_formats.h"
+#include "render/page_drawing.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -22,6 +23,11 @@ static void dropReadAhead() {
 // the bytes read ahead where they hold it. A failure is remembered for the
 // caller, which reports it as every other read failure is.
 static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
+  // A move's new chunk starts at the position, whose page was just read.
+  if (const unsigned char* held = pageBytesAt(offset, count)) {
+    std::memcpy(buffer, held, static_cast<size_t>(count));
+    return FileRead{count, false};
+  }
   ChunkReader& reader = viewer.chunkReader;
   const int64_t aheadEnd = reader.aheadStart + reader.aheadLength;
   const bool held = offset >= reader.aheadStart &&

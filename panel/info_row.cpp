@@ -83,13 +83,21 @@ void formatInfoRow(int64_t position, const char* chunkLine, const unsigned char*
   putValueLines(kMotorolaValuesLead, bytes, available, kMotorola, text);
 }
 
-// The row reads the bytes itself rather than from the page, whose buffer the
-// dump turns to the shown byte order.
+// The bytes come from the page where it holds them all: it has just been
+// drawn at the position, unless only the row is drawn, or the file ends first.
+static FileRead readPositionBytes(unsigned char* bytes, int count) {
+  if (const unsigned char* held = pageBytesAt(viewer.position, count)) {
+    std::memcpy(bytes, held, static_cast<size_t>(count));
+    return FileRead{count, false};
+  }
+  return readFileAt(viewer.fileDescriptor, viewer.position, bytes, count);
+}
+
 void redrawInfoRow() {
   InfoRowText text{};
   if (viewingFile()) {
     unsigned char bytes[8];
-    const FileRead got = readFileAt(viewer.fileDescriptor, viewer.position, bytes, sizeof bytes);
+    const FileRead got = readPositionBytes(bytes, sizeof bytes);
     char chunkLine[kChunkLineSize];
     ChunkSpot spot;
     locateChunks(viewer.position, &spot);

@@ -84,8 +84,10 @@ void drawValueColumn(int byteCount, int swap) {
   for (int start = 0; start < byteCount; ++row) {
     int count = byteCount - start < viewer.columns ? byteCount - start : viewer.columns;
     unsigned char* bytes = viewer.pageBuffer + start;
+    // Turned back after, so that the buffer keeps the file's order for pageBytesAt.
     if (swap) swapElements(bytes, ElementSizeTable[format], count);
     formatValues(bytes, viewer.valueLine, count, format);
+    if (swap) swapElements(bytes, ElementSizeTable[format], count);
     drawCells(origin, viewer.glyphRasters[1], row, kValueFirstCell, viewer.valueLine,
               static_cast<int>(std::strlen(viewer.valueLine)));
     start += count;
@@ -106,6 +108,12 @@ static void showModulo() {
 // page failing again does not bring the box back, over and over. Bytes past
 // the measured size are not shown, so that the page ends where a
 // search and a print end: a file that reports no size holds none here.
+const unsigned char* pageBytesAt(int64_t offset, int64_t count) {
+  const int64_t from = offset - viewer.pageBytesStart;
+  if (from < 0 || from + count > viewer.pageBytesHeld) return nullptr;
+  return viewer.pageBuffer + from;
+}
+
 void redrawPage() {
   if (!viewingFile()) return;
   const FileRead page =
@@ -116,6 +124,8 @@ void redrawPage() {
   drawOffsetColumn(byteCount);
   drawTextColumn(byteCount);
   drawValueColumn(byteCount, rowsNeedSwap());
+  viewer.pageBytesStart = viewer.position;
+  viewer.pageBytesHeld = page.count;
   if (!page.failed) {
     viewer.unreadablePage = -1;
   } else if (viewer.unreadablePage != viewer.position) {

@@ -202,6 +202,7 @@ struct Host {
   std::deque<Driver> drivers;                // one per opened panel, in order
   std::deque<FileAnswer> fileAnswers;        // none queued: the requester is cancelled
   bool logPixels = true;                     // drawPixel / drawRGBPixel calls in `calls`
+  bool logDraws = true;                      // blitPanel and drawBox calls in `calls`
   // Set by a command that makes no picture, to the part of the panel it reads
   // back: draws and control paints that fall wholly outside it are skipped,
   // handles unchecked, as a host skips what nobody sees. Unset (`shot`,

@@ -335,8 +335,9 @@ static void setControl(LWControl* handle, int attribute, LWValue* value) {
 static void drawPanelBox(LWPanel* handle, int colour, int x, int y, int width, int height) {
   if (skipsDraw(x, y, width, height)) return;
   Panel* panel = livePanel(handle, "draw.drawBox");
-  logCall(hostCall("draw.drawBox", "", "", panel ? panel->index : -1, -1, -1,
-                   {colour, x, y, width, height}));
+  if (currentHost().logDraws)
+    logCall(hostCall("draw.drawBox", "", "", panel ? panel->index : -1, -1, -1,
+                     {colour, x, y, width, height}));
   if (panel) fillByModule(*panel, x, y, width, height, paletteColour(colour));
 }
 

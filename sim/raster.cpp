@@ -137,8 +137,9 @@ static void destroyRaster(LWRaster* handle) {
                                           int height) {
   Raster* raster = liveRaster(handle, "raster.blitPanel");
   Panel* panel = livePanel(panelHandle, "raster.blitPanel");
-  logCall(hostCall("raster.blitPanel", "", "", panel ? panel->index : -1, -1,
-                   raster ? raster->index : -1, {sourceX, sourceY, x, y, width, height}));
+  if (currentHost().logDraws)
+    logCall(hostCall("raster.blitPanel", "", "", panel ? panel->index : -1, -1,
+                     raster ? raster->index : -1, {sourceX, sourceY, x, y, width, height}));
   if (!raster || !panel) return;
   // Clip against the source first; what remains is clipped against the panel.
   const Image& source = raster->image;

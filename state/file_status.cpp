@@ -17,6 +17,7 @@ static void showFileFacts(const FileFacts& facts) {
 }
 
 static void takeFacts(const FileFacts& facts) {
+  viewer.pageBytesHeld = 0;
   viewer.fileSize = facts.size;
   viewer.fileModified = facts.modified;
   viewer.fileIdentity = facts.identity;

@@ -84,6 +84,9 @@ struct ViewerState {
 
   // Buffers
   unsigned char pageBuffer[kMaxPageSize + kMaxColumns];  // slack: rows are read 16 at a time
+  // The file's bytes the page buffer holds after a draw, in file order.
+  int64_t pageBytesStart;
+  int64_t pageBytesHeld;
   char valueLine[kLineLength];
   char textLine[17];
   // The print's own buffers: bytes of the viewed file, and the output lines

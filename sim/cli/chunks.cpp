@@ -91,7 +91,7 @@ static ShownChunk press(Viewer& viewer, int key) {
 // The key to the next header in file order lists the tree a chunk a key, as
 // find --all lists a hit a key.
 static int listChunks(Viewer& viewer, const ChunksRequest& request) {
-  sim::currentHost().paintedArea = chunkLineCells(viewer);
+  paintOnly(chunkLineCells(viewer));
   if (!openFile(viewer, request.file)) return kUnopenedStatus;
   ShownChunk at = shownChunk(viewer);
   if (at.depth == 0) at = press(viewer, '}');

@@ -68,7 +68,7 @@ static FindRequest findRequestFrom(const Arguments& arguments) {
 
 static int searchInViewer(Viewer& viewer, const FindRequest& request) {
   // Each hit redraws the page, but only its first offset is ever looked at.
-  sim::currentHost().paintedArea = firstOffsetCells(viewer);
+  paintOnly(firstOffsetCells(viewer));
   if (!openFile(viewer, request.file)) return 1;
   applySettings(viewer, request.settings);
   pressKey(viewer, "thc"[request.mode]);

@@ -187,6 +187,11 @@ sim::Area firstOffsetCells(const Viewer& viewer) {
   return sim::canvasCells(*viewer.dumpCanvas, 1, 1, 10);
 }
 
+void paintOnly(const sim::Area& area) {
+  sim::currentHost().paintedArea = area;
+  sim::currentHost().logDraws = false;
+}
+
 int64_t shownOffset(Viewer& viewer) {
   std::string text = sim::readCanvasCells(*viewer.panel, *viewer.dumpCanvas, 1, 1, 10);
   int64_t offset = -1;

@@ -98,4 +98,8 @@ int64_t shownOffset(Viewer& viewer);
 // Where shownOffset reads it: all a command that makes no picture needs painted.
 sim::Area firstOffsetCells(const Viewer& viewer);
 
+// For a command that makes no picture and reads back only area: the host
+// paints nothing else, and keeps no record of the draws.
+void paintOnly(const sim::Area& area);
+
 }  // namespace cli
