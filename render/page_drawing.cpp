@@ -37,13 +37,16 @@ void drawCells(CanvasOrigin origin, LWRaster* glyphs, int row, int firstCell, co
     fillCells(origin, row, 1, firstCell, firstCell + count - 1);
     return;
   }
-  int y = rowY(origin, row);
-  for (int i = 0; i < count; ++i) {
+  // Taken once: a page is a few thousand copies, and the host cannot change them meanwhile.
+  const auto blitPanel = viewer.rasterFuncs->blitPanel;
+  LWPanel* const panel = viewer.panel;
+  const int y = rowY(origin, row);
+  int x = cellX(origin, firstCell);
+  for (int i = 0; i < count; ++i, x += kGlyphWidth) {
     unsigned char code = static_cast<unsigned char>(text[i]);
     // The glyphs start at the blank, which also stands for every unprintable byte.
     int glyph = isPrintableByte(code) ? code - 32 : 0;
-    viewer.rasterFuncs->blitPanel(glyphs, kGlyphWidth * glyph, 0, viewer.panel,
-                                  cellX(origin, firstCell + i), y, kGlyphWidth, kGlyphHeight);
+    blitPanel(glyphs, kGlyphWidth * glyph, 0, panel, x, y, kGlyphWidth, kGlyphHeight);
   }
 }
 

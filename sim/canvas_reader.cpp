@@ -16,10 +16,16 @@ constexpr int kClearColourCode = 0x102A;
 
 using CellPixels = std::array<Rgb, kCellPixels>;
 
+// Four independent lanes: a command reads a cell after every key, and one
+// chain of multiplications would make it wait on each in turn.
 static uint64_t hashCell(const CellPixels& pixels) {
-  uint64_t hash = 1469598103934665603ull;
-  for (Rgb pixel : pixels) hash = (hash ^ pixel) * 1099511628211ull;
-  return hash;
+  constexpr int kLanes = 4;
+  static_assert(kCellPixels % kLanes == 0);
+  uint64_t lanes[kLanes] = {1469598103934665603ull, 1, 2, 3};
+  for (int at = 0; at < kCellPixels; at += kLanes)
+    for (int lane = 0; lane < kLanes; ++lane)
+      lanes[lane] = (lanes[lane] ^ pixels[at + lane]) * 1099511628211ull;
+  return lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
 }
 
 static CellPixels cellOf(const Image& image, int x, int y) {
