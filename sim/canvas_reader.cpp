@@ -16,16 +16,27 @@ constexpr int kClearColourCode = 0x102A;
 
 using CellPixels = std::array<Rgb, kCellPixels>;
 
-// Four independent lanes: a command reads a cell after every key, and one
-// chain of multiplications would make it wait on each in turn.
+// Two pixels a word, each word times a multiplier of its own: the products
+// do not wait on each other, as one chain of multiplications would, and a
+// command reads cells after every key.
+constexpr int kCellWords = kCellPixels / 2;
+
+constexpr std::array<uint64_t, kCellWords> cellMultipliers() {
+  std::array<uint64_t, kCellWords> multipliers{};
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (uint64_t& multiplier : multipliers) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    multiplier = state | 1;
+  }
+  return multipliers;
+}
+
 static uint64_t hashCell(const CellPixels& pixels) {
-  constexpr int kLanes = 4;
-  static_assert(kCellPixels % kLanes == 0);
-  uint64_t lanes[kLanes] = {1469598103934665603ull, 1, 2, 3};
-  for (int at = 0; at < kCellPixels; at += kLanes)
-    for (int lane = 0; lane < kLanes; ++lane)
-      lanes[lane] = (lanes[lane] ^ pixels[at + lane]) * 1099511628211ull;
-  return lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
+  static constexpr std::array<uint64_t, kCellWords> kMultipliers = cellMultipliers();
+  uint64_t hash = 0;
+  for (int word = 0; word < kCellWords; ++word)
+    hash += (uint64_t{pixels[2 * word]} << 32 | pixels[2 * word + 1]) * kMultipliers[word];
+  return hash ^ (hash >> 31);
 }
 
 static CellPixels cellOf(const Image& image, int x, int y) {
@@ -80,19 +91,26 @@ static const GlyphTable& glyphTable(const Panel& panel) {
 static CanvasCell readCell(const Image& framebuffer, const GlyphTable& glyphs, int x, int y) {
   if (x < 0 || y < 0 || x + kCellWidth > framebuffer.width || y + kCellHeight > framebuffer.height)
     return {CellState::NeverPainted, ' ', -1};
+  // One pass: how much of the cell the module painted, its pixels, and whether
+  // they are all the clear colour.
+  const Rgb clearColour = paletteColour(kClearColourCode);
+  CellPixels pixels;
   int painted = 0;
-  for (int row = 0; row < kCellHeight; ++row)
-    for (int column = 0; column < kCellWidth; ++column)
-      painted += framebuffer.paintedByModule[(y + row) * framebuffer.width + x + column];
+  bool cleared = true;
+  for (int row = 0; row < kCellHeight; ++row) {
+    const size_t start = static_cast<size_t>(y + row) * framebuffer.width + x;
+    for (int column = 0; column < kCellWidth; ++column) {
+      const Rgb pixel = framebuffer.pixels[start + column];
+      painted += framebuffer.paintedByModule[start + column];
+      cleared &= pixel == clearColour;
+      pixels[row * kCellWidth + column] = pixel;
+    }
+  }
   if (painted == 0) return {CellState::NeverPainted, ' ', -1};
   if (painted < kCellPixels) return {CellState::Unknown, ' ', -1};
-
   // Plain clear colour carries no character, so it reads as cleared even where
   // it was the values raster's blank cell that was copied: the pixels are the same.
-  CellPixels pixels = cellOf(framebuffer, x, y);
-  const Rgb clearColour = paletteColour(kClearColourCode);
-  if (std::all_of(pixels.begin(), pixels.end(), [&](Rgb pixel) { return pixel == clearColour; }))
-    return {CellState::Cleared, ' ', -1};
+  if (cleared) return {CellState::Cleared, ' ', -1};
   const GlyphCell* best = nullptr;
   auto [first, last] = glyphs.cells.equal_range(hashCell(pixels));
   for (auto it = first; it != last; ++it) {
