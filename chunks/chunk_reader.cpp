@@ -281,31 +281,3 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
   }
   return !viewer.chunkReader.readFailed;
 }
-
-bool startChunkWalk(ChunkWalk* walk) {
-  const int format = refreshChunkReader();
-  walk->depth = 0;
-  if (format < 0) return false;
-  walk->levels[0] = topChunkLevel(format);
-  walk->depth = 1;
-  return true;
-}
-
-bool nextChunkInWalk(ChunkWalk* walk, Chunk* chunk, int* depth) {
-  while (walk->depth > 0) {
-    ChunkLevel& level = walk->levels[walk->depth - 1];
-    if (level.chunk.stopsLevel || !chunkFollows(level, level.chunk.end)) {
-      --walk->depth;
-      continue;
-    }
-    if (!readChunk(level, level.chunk.end, walk->depth - 1, true, chunk)) {
-      walk->depth = 0;
-      return false;
-    }
-    level.chunk = *chunk;
-    *depth = walk->depth - 1;
-    if (chunkHasChildren(*chunk)) walk->levels[walk->depth++] = innerChunkLevel(*chunk);
-    return true;
-  }
-  return false;
-}

@@ -1,6 +1,6 @@
-// Reading chunk headers from the viewed file, and the depth-first walk over
-// them. Only headers are read, and the data is skipped, except where a rule
-// needs the data itself (a container's prefix, PNG's CRC).
+// Reading chunk headers from the viewed file. Only headers are read, and the
+// data is skipped, except where a rule needs the data itself (a container's
+// prefix, PNG's CRC).
 #pragma once
 
 #include <cstdint>
@@ -31,16 +31,3 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
 ChunkLevel innerChunkLevel(const Chunk& container);
 // Whether the chunk has sub-chunks to walk.
 bool chunkHasChildren(const Chunk& chunk);
-
-// The depth-first walk over every chunk of the file, in file order. Its
-// memory is fixed: one record per level.
-struct ChunkWalk {
-  ChunkLevel levels[kMaxChunkDepth];  // chunk.end is where the level goes on
-  int depth;                          // levels in use
-};
-
-// Starts the walk; false when the file has no known chunks.
-bool startChunkWalk(ChunkWalk* walk);
-// The next chunk and its depth; false at the end of the walk or when the file
-// could not be read (chunkReadFailed tells which).
-bool nextChunkInWalk(ChunkWalk* walk, Chunk* chunk, int* depth);

@@ -5,14 +5,7 @@
 #include "render/position_values.h"
 #include "state/viewer_state.h"
 
-// Text appended to a buffer of fixed capacity: whatever does not fit is cut.
-struct TextOut {
-  char* text;
-  int capacity;
-  int length;
-};
-
-static void put(TextOut* out, const char* text, int count) {
+static void put(ChunkText* out, const char* text, int count) {
   const int room = out->capacity - 1 - out->length;
   if (count > room) count = room > 0 ? room : 0;
   std::memcpy(out->text + out->length, text, static_cast<size_t>(count));
@@ -20,11 +13,11 @@ static void put(TextOut* out, const char* text, int count) {
   out->text[out->length] = '\0';
 }
 
-static void put(TextOut* out, const char* text) {
+void putChunkText(ChunkText* out, const char* text) {
   put(out, text, static_cast<int>(std::strlen(text)));
 }
 
-static void putNumber(TextOut* out, int64_t value) {
+void putChunkNumber(ChunkText* out, int64_t value) {
   char digits[24];
   int at = sizeof digits;
   const bool negative = value < 0;
@@ -39,96 +32,80 @@ static void putNumber(TextOut* out, int64_t value) {
 
 // An ID or a name with its blanks and NULs made visible; a name is the
 // longest of them.
-static void putBytes(TextOut* out, const unsigned char* bytes, int count) {
+void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count) {
   static_assert(kChunkDetailLength >= sizeof(Chunk::id), "a name holds an ID's bytes");
   char text[4 * kChunkDetailLength + 1];
   put(out, text, writeIdText(bytes, count, text));
 }
 
-static void putDetail(TextOut* out, const Chunk& chunk) {
+void putChunkDetail(ChunkText* out, const Chunk& chunk) {
   if (chunk.detailLength == 0) return;
-  put(out, chunk.detailQuoted ? " \"" : " ");
-  putBytes(out, chunk.detail, chunk.detailLength);
-  if (chunk.detailCut) put(out, "...");
-  if (chunk.detailQuoted) put(out, "\"");
+  putChunkText(out, chunk.detailQuoted ? " \"" : " ");
+  putChunkBytes(out, chunk.detail, chunk.detailLength);
+  if (chunk.detailCut) putChunkText(out, "...");
+  if (chunk.detailQuoted) putChunkText(out, "\"");
 }
 
-static void putProblem(TextOut* out, const Chunk& chunk, int problem) {
+static void putProblem(ChunkText* out, const Chunk& chunk, int problem) {
   switch (problem) {
     case kChunkHeaderCut:
-      return put(out, "header cut short by the end of the file");
+      return putChunkText(out, "header cut short by the end of the file");
     case kChunkSizeUnknown:
-      return put(out, "size 0xFFFFFFFF");
+      return putChunkText(out, "size 0xFFFFFFFF");
     case kChunkPastParent:
-      return put(out, "runs past its parent");
+      return putChunkText(out, "runs past its parent");
     case kChunkPastEnd:
-      return put(out, "runs past the end of the file");
+      return putChunkText(out, "runs past the end of the file");
     case kChunkPadMissing:
-      return put(out, "pad byte missing");
+      return putChunkText(out, "pad byte missing");
     case kChunkCrcMismatch:
-      return put(out, "CRC mismatch");
+      return putChunkText(out, "CRC mismatch");
     case kChunkLengthNotFour:
-      return put(out, "length not a multiple of 4");
+      return putChunkText(out, "length not a multiple of 4");
     case kChunkLengthNotFile:
-      return put(out, "length is not the file's size");
+      return putChunkText(out, "length is not the file's size");
     case kChunkTooDeep:
-      put(out, "nested deeper than ");
-      return putNumber(out, kMaxChunkDepth);
+      putChunkText(out, "nested deeper than ");
+      return putChunkNumber(out, kMaxChunkDepth);
     case kChunkLeftoverInside:
-      putNumber(out, chunk.leftover);
-      return put(out, " bytes left over inside");
+      putChunkNumber(out, chunk.leftover);
+      return putChunkText(out, " bytes left over inside");
     case kChunkLeftoverAfter:
-      putNumber(out, chunk.leftover);
-      return put(out, " bytes left over after it");
+      putChunkNumber(out, chunk.leftover);
+      return putChunkText(out, " bytes left over after it");
   }
 }
 
-static void putProblems(TextOut* out, const Chunk& chunk) {
+void putChunkProblems(ChunkText* out, const Chunk& chunk) {
   const char* separator = " ! ";
   for (int problem = 1; problem <= chunk.problems; problem <<= 1) {
     if (!(chunk.problems & problem)) continue;
-    put(out, separator);
+    putChunkText(out, separator);
     putProblem(out, chunk, problem);
     separator = ", ";
   }
 }
 
-void formatChunkLine(const Chunk& chunk, int depth, char* text, int capacity) {
-  TextOut out{text, capacity, 0};
-  text[0] = '\0';
-  for (int level = 0; level < depth; ++level) put(&out, "  ");
-  putNumber(&out, chunk.header);
-  put(&out, " ");
-  putBytes(&out, chunk.id, chunk.idLength);
-  put(&out, " ");
-  if (chunk.problems & kChunkHeaderCut)
-    put(&out, "?");
-  else
-    putNumber(&out, chunk.sizeField);
-  putDetail(&out, chunk);
-  putProblems(&out, chunk);
-}
-
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity) {
-  TextOut out{text, capacity, 0};
+  ChunkText out{text, capacity, 0};
   text[0] = '\0';
   if (spot.depth == 0) return;
   for (int level = 0; level < spot.depth; ++level) {
     const Chunk& chunk = viewer.chunkReader.path[level].chunk;
-    if (level > 0) put(&out, " > ");
-    putBytes(&out, chunk.id, chunk.idLength);
-    putDetail(&out, chunk);
+    if (level > 0) putChunkText(&out, " > ");
+    putChunkBytes(&out, chunk.id, chunk.idLength);
+    putChunkDetail(&out, chunk);
   }
-  put(&out, "  ");
-  if (spot.offsetInData >= 0) put(&out, "+");
-  putNumber(&out, spot.offsetInData);
-  put(&out, " of ");
-  putNumber(&out, spot.dataSize);
+  putChunkText(&out, "  ");
+  if (spot.offsetInData >= 0) putChunkText(&out, "+");
+  putChunkNumber(&out, spot.offsetInData);
+  putChunkText(&out, " of ");
+  putChunkNumber(&out, spot.dataSize);
   if (spot.leftoverHere > 0) {
-    put(&out, " ! in ");
-    putNumber(&out, spot.leftoverHere);
-    put(&out, " bytes left over");
+    putChunkText(&out, " ! in ");
+    putChunkNumber(&out, spot.leftoverHere);
+    putChunkText(&out, " bytes left over");
   } else {
-    putProblems(&out, innermostChunk(spot));
+    putChunkProblems(&out, innermostChunk(spot));
   }
 }

@@ -1,18 +1,13 @@
-// Chunks as text: one chunk's line of the tree, and the chunk line of a
-// position. Both fill a caller's buffer, cut to its capacity, NUL-terminated.
+// The chunk line of a position, and the pieces it is made of, which a tree
+// line of one chunk is made of too. Text goes into a caller's buffer, cut to
+// its capacity, NUL-terminated.
 //
-// A tree line: two spaces per level, the header's offset, the ID, the size
-// field (all decimal), then the form type or the name in double quotes, and
-// after " ! " the problems, separated by ", ". An ID or name byte outside
-// '!'..'~' reads \xHH; the size of a cut header reads "?".
-//   0 FORM 1256 LWO2
-//     1004 SURF 120 "Default"
-//       1030 BLOK 62 ! 3 bytes left over after it
-//
-// The chunk line: the path, outermost first, joined by " > ", then two
-// spaces and the position's offset from the innermost chunk's first data
-// byte "of" the data's size (negative in the header, at least the size in
-// the pad byte or a trailer), then the chunk's problems as in its tree line.
+// The chunk line: the path, outermost first, joined by " > ", each chunk its
+// ID and its form type or name; then two spaces and the position's offset
+// from the innermost chunk's first data byte "of" the data's size (negative
+// in the header, at least the size in the pad byte or a trailer); then " ! "
+// and the chunk's problems, separated by ", ". An ID or name byte outside
+// '!'..'~' reads \xHH.
 //   FORM LWO2 > SURF "Default" > BLOK > IMAP  +12 of 34
 //   PNG chunk in its header:  IDAT  -8 of 8192 ! CRC mismatch
 #pragma once
@@ -22,5 +17,20 @@
 #include "chunks/chunk_locate.h"
 #include "state/chunk_records.h"
 
-void formatChunkLine(const Chunk& chunk, int depth, char* text, int capacity);
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity);
+
+// Text appended to a buffer of fixed capacity: whatever does not fit is cut.
+struct ChunkText {
+  char* text;
+  int capacity;
+  int length;
+};
+
+void putChunkText(ChunkText* out, const char* text);
+void putChunkNumber(ChunkText* out, int64_t value);
+// An ID's or a name's bytes, with blanks and NULs made visible.
+void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count);
+// " LWO2" for a form type, " \"Default\"" for a name, nothing without either.
+void putChunkDetail(ChunkText* out, const Chunk& chunk);
+// " ! " and every problem of the chunk, or nothing.
+void putChunkProblems(ChunkText* out, const Chunk& chunk);

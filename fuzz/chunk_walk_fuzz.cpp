@@ -1,8 +1,8 @@
 // The chunk walk and the chunk line on a file made of the input, checked
 // against each other: every chunk the walk lists is the innermost chunk at
 // its own header, at the depth the walk gives, and the moves between
-// siblings and on to the following chunk go where the walk's order says. The file is a real one in memory
-// (memfd), opened by the viewer's own opening.
+// siblings and on to the following chunk go where the walk's order says. The file is a real one in
+// memory (memfd), opened by the viewer's own opening.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "chunks/chunk_text.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
+#include "tests/chunk_tree.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (next != sibling(walked, i, 1) && (complete || sibling(walked, i, 1) != kNoChunkTarget))
       fail("next", walked[i].header, next, sibling(walked, i, 1));
     const int64_t following = i + 1 < walked.size() ? walked[i + 1].header : kNoChunkTarget;
-    if (followingChunkTarget(walked[i].header) != following &&
-        (complete || i + 1 < walked.size()))
+    if (followingChunkTarget(walked[i].header) != following && (complete || i + 1 < walked.size()))
       fail("following", walked[i].header, followingChunkTarget(walked[i].header), following);
     const int64_t previous = previousChunkTarget(walked[i].header);
     if (previous != sibling(walked, i, -1))

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "chunks/chunk_locate.h"
 #include "chunks/chunk_reader.h"
 #include "chunks/chunk_text.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 #include "tests/chunk_bytes.h"
+#include "tests/chunk_tree.h"
 #include "tests/test_files.h"
 
 namespace chunk_fixtures {
