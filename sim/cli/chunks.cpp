@@ -1,5 +1,5 @@
-// hexlume chunks: the chunk tree, walked with the viewer's chunk keys and read
-// back from the chunk line, as a user would list it.
+// hexlume chunks: the chunk tree, walked with the viewer's key to the next
+// chunk in file order and read back from the chunk line, as a user would list it.
 #include <cinttypes>
 #include <cstdio>
 #include <string>

@@ -83,9 +83,9 @@ static const Command kCommands[] = {
      {{"--check", false}, {"--plugin", true}},
      "hexlume chunks FILE [--check]",
      "Lists the chunks of FILE (IFF and LightWave objects, RIFF, PNG, GLB), one line a chunk,\n"
-     "depth first, walked with the viewer's key } and read back from its chunk\n"
-     "line: two blanks a level, the header's offset, the ID, the size, then the form type\n"
-     "or the name in double quotes, and after ' ! ' the chunk's problems.\n"
+     "depth first, walked with the viewer's key } and read back from its chunk line:\n"
+     "two blanks a level, the header's offset, the ID, the size, then the form type or\n"
+     "the name in double quotes, and after ' ! ' the chunk's problems.\n"
      "Exit 0 when FILE has chunks, 1 when it has none, 2 when it cannot be opened.\n"
      "\n"
      "  --check  exit 1 too when a chunk has a problem\n"

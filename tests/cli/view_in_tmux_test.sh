@@ -51,5 +51,7 @@ wait_for "> twice: into the data chunk's data" "^0x00000014  RIFF WAVE > data  \
 wait_for "the page follows" "^ +20   01 02 03 04"
 keys '<'
 wait_for "< out to the RIFF chunk" "^0x00000000  RIFF WAVE  -8 of 16"
+keys '}'
+wait_for "} on to the next chunk in file order" "^0x0000000C  RIFF WAVE > data  -8 of 4"
 
 finish
