@@ -72,11 +72,13 @@ printf '\n\n\n' >>junk.glb
 python3 - <<'PY' || fail "the reader of the bytes failed"
 import glob, struct, zlib
 def ident(raw): return "".join(chr(b) if 33 <= b <= 126 else "\\x%02X" % b for b in raw)
-# header size, ID at, size at, byte order, pad to even, trailer, IDs that hold chunks
-IFF = (8, 0, 4, ">", True, 0, (b"FORM", b"LIST", b"CAT "))
-RIFF = (8, 0, 4, "<", True, 0, (b"RIFF", b"LIST"))
-PNG = (8, 4, 0, ">", False, 4, ())
-GLB = (8, 4, 0, "<", False, 0, ())
+# header size, ID at, size at, byte order, pad to even, trailer, and the IDs
+# that hold chunks, each with the bytes before them (a shown type, or a
+# WebP frame's 16-byte header)
+IFF = (8, 0, 4, ">", True, 0, {b"FORM": "type", b"LIST": "type", b"CAT ": "type"})
+RIFF = (8, 0, 4, "<", True, 0, {b"RIFF": "type", b"LIST": "type", b"ANMF": 16})
+PNG = (8, 4, 0, ">", False, 4, {})
+GLB = (8, 4, 0, "<", False, 0, {})
 whole_file = float("inf")  # a top level ends where the file does, with no parent to run past
 
 def walk(data, start, end, rules, depth, lines):
@@ -97,10 +99,11 @@ def walk(data, start, end, rules, depth, lines):
             if zlib.crc32(data[at + 4:data_end]) != struct.unpack(">I", data[data_end:body_end])[0]:
                 problems.append("CRC mismatch")
         if rules is GLB and size % 4: problems.append("length not a multiple of 4")
-        lines.append(line + (" " + ident(data[at + header:at + header + 4]) if tag in containers else "") +
-                     (" ! " + ", ".join(problems) if problems else ""))
-        if tag in containers:
-            walk(data, at + header + 4, min(data_end, end), rules, depth + 1, lines)
+        prefix = containers.get(tag, 0)
+        if prefix == "type": line, prefix = line + " " + ident(data[at + header:at + header + 4]), 4
+        lines.append(line + (" ! " + ", ".join(problems) if problems else ""))
+        if prefix:
+            walk(data, at + header + prefix, min(data_end, end), rules, depth + 1, lines)
         if body_end > min(end, len(data)): return
         at = next_at
 
@@ -147,7 +150,7 @@ alpha.webp|ALPH
 meta.webp|EXIF 17\n.* XMP\\x20 37$
 icc.webp|ICCP 17
 cut.webp|^0 RIFF .* ! runs past the end of the file\n(.*\n)*  [0-9]+ XMP\\x20 37 ! runs past the end of the file$
-anim.webp|ANIM [0-9]+\n.* ANMF [0-9]+\n.* ANMF
+anim.webp|ANIM [0-9]+\n  [0-9]+ ANMF [0-9]+\n    [0-9]+ ALPH [0-9]+\n    [0-9]+ VP8\\x20 [0-9]+\n  [0-9]+ ANMF [0-9]+\n    [0-9]+ VP8L
 tri.glb|^  [0-9]+ BIN\\x00 [0-9]+$
 plain.glb|^  12 JSON
 junk.glb|length is not the file's size
