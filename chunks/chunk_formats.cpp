@@ -14,6 +14,7 @@ const int kChunkFileFormatCount = sizeof kChunkFileFormats / sizeof kChunkFileFo
 
 // ID, size: big-endian, even-padded. Size, ID: length first, nothing padded.
 constexpr ChunkLayout kIffLayout = {0, 4, 4, 8, false, true, 0, false, false, false, 1};
+constexpr ChunkLayout kRiffLayout = {0, 4, 4, 8, true, true, 0, false, false, false, 1};
 constexpr ChunkLayout kSubChunkLayout = {0, 4, 2, 6, false, true, 0, false, false, false, 1};
 
 const ChunkLayout kChunkLayouts[kScopeCount] = {
@@ -25,7 +26,8 @@ const ChunkLayout kChunkLayouts[kScopeCount] = {
     /* kScopeSurface */ kSubChunkLayout,
     /* kScopeBlock */ kSubChunkLayout,
     /* kScopeSubLeaves */ kSubChunkLayout,
-    /* kScopeRiff */ {0, 4, 4, 8, true, true, 0, false, false, false, 1},
+    /* kScopeRiff */ kRiffLayout,
+    /* kScopeWebp */ kRiffLayout,
     /* kScopePng */ {4, 0, 4, 8, false, false, 4, true, false, false, 1},
     /* kScopeGlbFile: magic, version, then the length of the whole file */
     {0, 8, 4, 12, true, false, 0, false, true, true, 1},
@@ -52,8 +54,11 @@ static const ChunkContainer kChunkContainers[] = {
     {kScopeBlock, "GRAD", "", kPrefixOrdinal, kScopeSubLeaves},
     {kScopeBlock, "SHDR", "", kPrefixOrdinal, kScopeSubLeaves},
     {kScopeBlock, "TMAP", "", kPrefixNone, kScopeSubLeaves},
+    {kScopeRiff, "RIFF", "WEBP", kPrefixType, kScopeWebp},
     {kScopeRiff, "RIFF", "", kPrefixType, kScopeRiff},
     {kScopeRiff, "LIST", "", kPrefixType, kScopeRiff},
+    // An animation's frame holds the frame's own ALPH, VP8 or VP8L chunks.
+    {kScopeWebp, "ANMF", "", kPrefixFrame, kScopeWebp},
     {kScopeGlbFile, "glTF", "", kPrefixNone, kScopeGlb},
 };
 

@@ -36,6 +36,7 @@ enum ChunkPrefix {
   kPrefixType,           // a 4-byte form type, shown as the chunk's detail
   kPrefixIndex,          // a 4-byte index
   kPrefixEnvelopeIndex,  // an index of 2 bytes, or 4 when its first byte is 0xFF
+  kPrefixFrame,          // WebP's 16-byte frame header: place, size, duration, flags
   kPrefixName,           // one NUL-terminated name, padded to even, shown
   kPrefixTwoNames,       // two such names, the first shown
   kPrefixOrdinal,        // one such string, not shown

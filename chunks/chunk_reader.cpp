@@ -171,6 +171,9 @@ static void readPrefix(int scope, const ChunkContainer* row, Chunk* chunk) {
     case kPrefixIndex:
       prefix = 4;
       break;
+    case kPrefixFrame:
+      prefix = 16;
+      break;
     case kPrefixEnvelopeIndex:
       if (got.count >= 1) prefix = bytes[0] == 0xFF ? 4 : 2;
       break;

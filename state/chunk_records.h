@@ -42,6 +42,7 @@ enum ChunkScope {
   kScopeBlock,      // sub-chunks of a BLOK
   kScopeSubLeaves,  // sub-chunks of CLIP, ENVL, IMAP, TMAP and the like
   kScopeRiff,       // RIFF chunks
+  kScopeWebp,       // the chunks of RIFF WEBP, and of its frames
   kScopePng,        // PNG chunks
   kScopeGlbFile,    // a GLB file: its 12-byte header read as one chunk
   kScopeGlb,        // GLB chunks

@@ -95,6 +95,30 @@ TEST(ChunkWalk, WaveFileIsReadLittleEndianWithItsListAndPadByte) {
                          }));
 }
 
+// An animated WebP keeps each frame's chunks in an ANMF, after the frame's
+// 16-byte header; elsewhere an ANMF is no more than its bytes.
+TEST(ChunkWalk, WebpFrameHoldsItsChunksAfterItsHeader) {
+  const std::string frameHeader(16, '\x01');
+  {
+    ViewedChunks animation(riff(
+        "RIFF", "WEBP" + riff("VP8X", std::string(10, '\0')) + riff("ANIM", std::string(6, '\0')) +
+                    riff("ANMF", frameHeader + riff("ALPH", "abc") + riff("VP8 ", "vp8 data")) +
+                    riff("ANMF", frameHeader + riff("VP8L", "lossless"))));
+    EXPECT_EQ(walkLines(), (Lines{
+                               "0 RIFF 128 WEBP",
+                               "  12 VP8X 10",
+                               "  30 ANIM 6",
+                               "  44 ANMF 44",
+                               "    68 ALPH 3",
+                               "    80 VP8\\x20 8",
+                               "  96 ANMF 32",
+                               "    120 VP8L 8",
+                           }));
+  }
+  ViewedChunks sound(riff("RIFF", "WAVE" + riff("ANMF", frameHeader + riff("data", "ab"))));
+  EXPECT_EQ(walkLines(), (Lines{"0 RIFF 38 WAVE", "  12 ANMF 26"}));
+}
+
 TEST(ChunkWalk, GlbShowsItsHeaderAsTheChunkOfItsChunks) {
   ViewedChunks viewed(glb(glbChunk("JSON", "{\"asset\":{}}") + glbChunk("BIN\0"s, "abcd")));
   EXPECT_EQ(walkLines(), (Lines{"0 glTF 44", "  12 JSON 12", "  32 BIN\\x00 4"}));
