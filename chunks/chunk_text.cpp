@@ -86,26 +86,73 @@ void putChunkProblems(ChunkText* out, const Chunk& chunk) {
   }
 }
 
+static void putPathItem(ChunkText* out, int level) {
+  const Chunk& chunk = viewer.chunkReader.path[level].chunk;
+  putChunkBytes(out, chunk.id, chunk.idLength);
+  putChunkDetail(out, chunk);
+}
+
+static int pathItemLength(int level) {
+  char item[4 * (sizeof(Chunk::id) + kChunkDetailLength) + 8];
+  ChunkText out{item, sizeof item, 0};
+  putPathItem(&out, level);
+  return out.length;
+}
+
+static void putElided(ChunkText* out, int levels) {
+  putChunkText(out, "(");
+  putChunkNumber(out, levels);
+  putChunkText(out, " more)");
+}
+
+// Where the position lies in the innermost chunk, and what is wrong there.
+static void putPlace(ChunkText* out, const ChunkSpot& spot) {
+  putChunkText(out, "  ");
+  if (spot.offsetInData >= 0) putChunkText(out, "+");
+  putChunkNumber(out, spot.offsetInData);
+  putChunkText(out, " of ");
+  putChunkNumber(out, spot.dataSize);
+  if (spot.leftoverHere > 0) {
+    putChunkText(out, " ! in ");
+    putChunkNumber(out, spot.leftoverHere);
+    putChunkText(out, " bytes left over");
+  } else {
+    putChunkProblems(out, innermostChunk(spot));
+  }
+}
+
+// The levels after the outermost that are shown: all of them when the line
+// fits, else the innermost ones that fit after "(N more)".
+static int firstShownLevel(const ChunkSpot& spot, int room) {
+  int length = pathItemLength(0);
+  for (int level = 1; level < spot.depth; ++level) length += 3 + pathItemLength(level);
+  if (length <= room) return 1;
+  const int elision = 3 + 9;  // " > (NN more)"
+  length = pathItemLength(0) + elision;
+  int first = spot.depth;
+  while (first > 1 && length + 3 + pathItemLength(first - 1) <= room)
+    length += 3 + pathItemLength(--first);
+  return first;
+}
+
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity) {
   ChunkText out{text, capacity, 0};
   text[0] = '\0';
   if (spot.depth == 0) return;
-  for (int level = 0; level < spot.depth; ++level) {
-    const Chunk& chunk = viewer.chunkReader.path[level].chunk;
-    if (level > 0) putChunkText(&out, " > ");
-    putChunkBytes(&out, chunk.id, chunk.idLength);
-    putChunkDetail(&out, chunk);
+  char place[256];
+  ChunkText placeOut{place, sizeof place, 0};
+  putPlace(&placeOut, spot);
+  // A deep path gives up its middle levels, rather than the place its line ends with.
+  int first = firstShownLevel(spot, capacity - 1 - placeOut.length);
+  if (first == spot.depth && spot.depth > 1) first = spot.depth - 1;
+  putPathItem(&out, 0);
+  if (first > 1) {
+    putChunkText(&out, " > ");
+    putElided(&out, first - 1);
   }
-  putChunkText(&out, "  ");
-  if (spot.offsetInData >= 0) putChunkText(&out, "+");
-  putChunkNumber(&out, spot.offsetInData);
-  putChunkText(&out, " of ");
-  putChunkNumber(&out, spot.dataSize);
-  if (spot.leftoverHere > 0) {
-    putChunkText(&out, " ! in ");
-    putChunkNumber(&out, spot.leftoverHere);
-    putChunkText(&out, " bytes left over");
-  } else {
-    putChunkProblems(&out, innermostChunk(spot));
+  for (int level = first; level < spot.depth; ++level) {
+    putChunkText(&out, " > ");
+    putPathItem(&out, level);
   }
+  putChunkText(&out, place);
 }

@@ -7,9 +7,11 @@
 // from the innermost chunk's first data byte "of" the data's size (negative
 // in the header, at least the size in the pad byte or a trailer); then " ! "
 // and the chunk's problems, separated by ", ". An ID or name byte outside
-// '!'..'~' reads \xHH.
+// '!'..'~' reads \xHH. A path too long for the capacity keeps its outermost
+// chunk and as many of the innermost as fit, with "(N more)" between.
 //   FORM LWO2 > SURF "Default" > BLOK > IMAP  +12 of 34
 //   PNG chunk in its header:  IDAT  -8 of 8192 ! CRC mismatch
+//   LIST DEEP > (12 more) > LIST DEEP > LIST DEEP  -8 of 218
 #pragma once
 
 #include <cstdint>

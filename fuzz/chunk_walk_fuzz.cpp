@@ -87,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (innermostChunk(spot).header != walked[i].header)
       fail("innermost", walked[i].header, innermostChunk(spot).header, walked[i].header);
     formatChunkSpot(spot, text, sizeof text);
+    // As narrow as a row with a long position leaves, where deep paths give up levels.
+    formatChunkSpot(spot, text, 80);
     const int64_t next = nextChunkTarget(walked[i].header);
     if (next != sibling(walked, i, 1) && (complete || sibling(walked, i, 1) != kNoChunkTarget))
       fail("next", walked[i].header, next, sibling(walked, i, 1));

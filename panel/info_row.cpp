@@ -11,9 +11,6 @@
 
 namespace {
 
-// Room for a chunk line of the deepest path; the row shows what fits.
-constexpr int kChunkLineSize = 1024;
-
 // Text put into the row's lines: whatever passes the last cell is cut.
 void putText(char* line, const char* text) {
   const size_t length = std::strlen(line);
@@ -32,6 +29,13 @@ void putPosition(char* line, int64_t position) {
   digits[--at] = 'x';
   digits[--at] = '0';
   putText(line, digits + at);
+}
+
+// The chunk line's room: the row's first lines, after the position and its gap.
+int chunkLineRoom(int64_t position) {
+  char text[24] = "";
+  putPosition(text, position);
+  return kChunkLineRows * kInfoRowCells - static_cast<int>(std::strlen(text)) - 2;
 }
 
 // One byte order's values, a label and its value never split, on as few
@@ -98,10 +102,10 @@ void redrawInfoRow() {
   if (viewingFile()) {
     unsigned char bytes[8];
     const FileRead got = readPositionBytes(bytes, sizeof bytes);
-    char chunkLine[kChunkLineSize];
+    char chunkLine[kChunkLineRows * kInfoRowCells + 1];
     ChunkSpot spot;
     locateChunks(viewer.position, &spot);
-    formatChunkSpot(spot, chunkLine, sizeof chunkLine);
+    formatChunkSpot(spot, chunkLine, chunkLineRoom(viewer.position) + 1);
     formatInfoRow(viewer.position, chunkLine, bytes, static_cast<int>(got.count), &text);
   }
   // One box clears what follows the text of a line, and one the lines below.

@@ -25,17 +25,21 @@ struct ShownChunk {
   std::string problem;
 };
 
-// The path's separators outside the quotes of a name.
+// The path's separators outside the quotes of a name; a deep path stands
+// "(N more)" for the levels it leaves out (a blank in an ID reads \x20).
 static int pathDepth(const std::string& path, size_t* lastStart) {
   int depth = 1;
   bool quoted = false;
   *lastStart = 0;
   for (size_t at = 0; at < path.size(); ++at) {
     if (path[at] == '"') quoted = !quoted;
-    if (!quoted && path.compare(at, 3, " > ") == 0) {
-      ++depth;
-      *lastStart = at + 3;
-    }
+    if (quoted || path.compare(at, 3, " > ") != 0) continue;
+    *lastStart = at + 3;
+    int elided = 0;
+    char after = '\0';
+    const bool elision =
+        std::sscanf(path.c_str() + at + 3, "(%d more%c", &elided, &after) == 2 && after == ')';
+    depth += elision ? elided : 1;
   }
   return depth;
 }
@@ -62,17 +66,24 @@ static ShownChunk shownChunk(Viewer& viewer) {
   return shown;
 }
 
+// The chunk line gives the data as the walk takes it; the tree gives the size
+// field, which differs where the field was cut off or not believed, and for a
+// GLB file, whose length counts its own 12-byte header.
+static std::string sizeField(const ShownChunk& chunk, const std::string& id) {
+  if (chunk.problem.find("header cut short") != std::string::npos) return "?";
+  if (chunk.problem.find("size 0xFFFFFFFF") != std::string::npos) return "4294967295";
+  if (chunk.depth == 1 && id == "glTF")
+    return std::to_string(std::stoll(chunk.dataSize) + chunk.headerBytes);
+  return chunk.dataSize;
+}
+
 // "  1004 SURF 120 "Default" ! problem": the ID first, then the size, then
 // what the path shows after the ID.
 static void printTreeLine(const ShownChunk& chunk) {
   const size_t blank = chunk.innermost.find(' ');
   std::string line(2 * static_cast<size_t>(chunk.depth - 1), ' ');
   const std::string id = chunk.innermost.substr(0, blank);
-  // A GLB file's length counts its own 12-byte header, which the line leaves out of the data.
-  const std::string size = chunk.depth == 1 && id == "glTF"
-                               ? std::to_string(std::stoll(chunk.dataSize) + chunk.headerBytes)
-                               : chunk.dataSize;
-  line += std::to_string(chunk.position) + " " + id + " " + size;
+  line += std::to_string(chunk.position) + " " + id + " " + sizeField(chunk, id);
   if (blank != std::string::npos) line += chunk.innermost.substr(blank);
   if (!chunk.problem.empty()) line += " ! " + chunk.problem;
   std::printf("%s\n", line.c_str());

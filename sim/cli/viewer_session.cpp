@@ -232,8 +232,8 @@ static std::string chunkLinePart(Viewer& viewer, int row) {
   return line;
 }
 
-// The chunk line is cut at the last cell and goes on on the next line, up to
-// the first line of values.
+// The chunk line is cut at the last cell, whatever is there, even a blank,
+// and goes on on the next line, up to the first line of values.
 static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) {
   InfoRowShown shown;
   std::string first;
@@ -242,10 +242,6 @@ static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) 
     std::string line = chunkLinePart(viewer, row);
     if (row > 1 && startsWith(line, kIntelLead)) break;
     first += line;
-    if (line.back() == ' ') {
-      ++row;
-      break;
-    }
   }
   first = withoutTrailingBlanks(first);
   const size_t gap = first.find(' ');

@@ -113,8 +113,11 @@ for name in sorted(glob.glob("*.*")):
     elif data[:4] == b"RIFF": walk(data, 0, whole_file, RIFF, 0, lines)
     elif data[:8] == b"\x89PNG\r\n\x1a\n": walk(data, 8, whole_file, PNG, 0, lines)
     elif data[:4] == b"glTF":
-        total = struct.unpack("<I", data[8:12])[0]
-        lines.append("0 glTF %d" % total + ("" if total == len(data) else " ! length is not the file's size"))
+        total, problems = struct.unpack("<I", data[8:12])[0], []
+        if total != len(data): problems.append("length is not the file's size")
+        # Bytes after the header's length, too few for another 12-byte header.
+        if 0 < len(data) - total < 12: problems.append("%d bytes left over after it" % (len(data) - total))
+        lines.append("0 glTF %d" % total + (" ! " + ", ".join(problems) if problems else ""))
         walk(data, 12, total, GLB, 1, lines)
     else: continue
     open(name + ".tree", "w").write("\n".join(lines) + "\n")
@@ -153,7 +156,7 @@ cut.webp|^0 RIFF .* ! runs past the end of the file\n(.*\n)*  [0-9]+ XMP\\x20 37
 anim.webp|ANIM [0-9]+\n  [0-9]+ ANMF [0-9]+\n    [0-9]+ ALPH [0-9]+\n    [0-9]+ VP8\\x20 [0-9]+\n  [0-9]+ ANMF [0-9]+\n    [0-9]+ VP8L
 tri.glb|^  [0-9]+ BIN\\x00 [0-9]+$
 plain.glb|^  12 JSON
-junk.glb|length is not the file's size
+junk.glb|length is not the file's size, 3 bytes left over after it
 CASES
 
 finish

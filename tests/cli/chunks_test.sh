@@ -42,6 +42,16 @@ write("old.lwo", iff(b"FORM", b"LWOB" + iff(b"PNTS", b"\4" * 12) +
                       iff(b"SURF", name(b"Plain") + sub(b"COLR", b"\5\5\5\0"))))
 write("leftover.iff", iff(b"FORM", b"ILBM" + iff(b"BMHD", b"\0" * 20) + b"\0\0\0"))
 write("text.txt", b"no chunks here\n")
+
+# Every other kind of problem, where the line shows a size the walk does not take.
+write("unknown.iff", iff(b"FORM", b"TEST" + b"AAAA\xff\xff\xff\xff" + b"aaaa"))
+write("cut.iff", b"FORM" + struct.pack(">I", 100) + b"TESTAAAA\0\0")
+write("empty.iff", iff(b"FORM", b"TESTxyz"))
+write("odd.iff", b"FORM" + struct.pack(">I", 17) + b"TESTAAAA" + struct.pack(">I", 5) + b"aaaaa")
+write("long.glb", b"glTF" + struct.pack("<II", 2, 40) + struct.pack("<I", 4) + b"JSON{}  ")
+deep = iff(b"FORM", b"DEEP" + iff(b"LEAF", b"x"))
+for _ in range(17): deep = iff(b"LIST", b"DEEP" + deep)
+write("deep.iff", deep)
 PY
 
 # name | file | options | status | tree
@@ -111,6 +121,37 @@ a WAV from Python's wave module|tone.wav||0
 #bytes left over after the last chunk|leftover.iff|--check|1
 0 FORM 35 ILBM
   12 BMHD 20 ! 3 bytes left over after it
+#a size of 0xFFFFFFFF is the field's, not the walk's|unknown.iff|--check|1
+0 FORM 16 TEST
+  12 AAAA 4294967295 ! size 0xFFFFFFFF
+#a header cut short has no size|cut.iff|--check|1
+0 FORM 100 TEST ! runs past the end of the file
+  12 AAAA ? ! header cut short by the end of the file
+#too few bytes for a sub-chunk|empty.iff|--check|1
+0 FORM 7 TEST ! 3 bytes left over inside
+#an odd size without its pad byte|odd.iff|--check|1
+0 FORM 17 TEST ! pad byte missing
+  12 AAAA 5 ! pad byte missing
+#a GLB longer than its file|long.glb|--check|1
+0 glTF 40 ! runs past the end of the file, length is not the file's size
+  12 JSON 4
+#nesting past the deepest level kept, its line too long for the row|deep.iff|--check|1
+0 LIST 218 DEEP
+  12 LIST 206 DEEP
+    24 LIST 194 DEEP
+      36 LIST 182 DEEP
+        48 LIST 170 DEEP
+          60 LIST 158 DEEP
+            72 LIST 146 DEEP
+              84 LIST 134 DEEP
+                96 LIST 122 DEEP
+                  108 LIST 110 DEEP
+                    120 LIST 98 DEEP
+                      132 LIST 86 DEEP
+                        144 LIST 74 DEEP
+                          156 LIST 62 DEEP
+                            168 LIST 50 DEEP
+                              180 LIST 38 DEEP ! nested deeper than 16
 #a file without chunks|text.txt||1
 #
 CASES

@@ -57,6 +57,22 @@ TEST(ChunkLine, ShowsTheFirstProblemOfTheChunkOrTheBytesLeftOver) {
   }
 }
 
+TEST(ChunkLine, DeepPathGivesUpItsMiddleLevelsBeforeItsEnd) {
+  std::string chunk = iff("FORM", "DEEP" + iff("LEAF", "x"));
+  for (int level = 1; level < kMaxChunkDepth + 2; ++level) chunk = iff("LIST", "DEEP" + chunk);
+  ViewedChunks viewed(chunk);
+  ChunkSpot spot;
+  ASSERT_TRUE(locateChunks(180, &spot));
+  char text[120];
+  formatChunkSpot(spot, text, sizeof text);
+  EXPECT_EQ(std::string(text),
+            "LIST DEEP > (10 more) > LIST DEEP > LIST DEEP > LIST DEEP > LIST DEEP > LIST DEEP  "
+            "-8 of 38 ! nested deeper than 16");
+  char wide[512];
+  formatChunkSpot(spot, wide, sizeof wide);
+  EXPECT_EQ(std::string(wide).find("more"), std::string::npos) << "room enough for every level";
+}
+
 TEST(ChunkLine, FileWithoutChunksHasNone) {
   ViewedChunks viewed("plain text, not a chunk in sight");
   EXPECT_EQ(spotLine(3), "(none)");
