@@ -96,16 +96,18 @@ static CanvasCell readCell(const Image& framebuffer, const GlyphTable& glyphs, i
   const Rgb clearColour = paletteColour(kClearColourCode);
   CellPixels pixels;
   int painted = 0;
-  bool cleared = true;
+  Rgb unclear = 0;
   for (int row = 0; row < kCellHeight; ++row) {
     const size_t start = static_cast<size_t>(y + row) * framebuffer.width + x;
+    const Rgb* source = framebuffer.pixels.data() + start;
+    const uint8_t* marks = framebuffer.paintedByModule.data() + start;
+    std::memcpy(&pixels[row * kCellWidth], source, sizeof(Rgb) * kCellWidth);
     for (int column = 0; column < kCellWidth; ++column) {
-      const Rgb pixel = framebuffer.pixels[start + column];
-      painted += framebuffer.paintedByModule[start + column];
-      cleared &= pixel == clearColour;
-      pixels[row * kCellWidth + column] = pixel;
+      painted += marks[column];
+      unclear |= source[column] ^ clearColour;
     }
   }
+  const bool cleared = unclear == 0;
   if (painted == 0) return {CellState::NeverPainted, ' ', -1};
   if (painted < kCellPixels) return {CellState::Unknown, ' ', -1};
   // Plain clear colour carries no character, so it reads as cleared even where
