@@ -24,10 +24,7 @@ static void dropReadAhead() {
 // caller, which reports it as every other read failure is.
 static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
   // A move's new chunk starts at the position, whose page was just read.
-  if (const unsigned char* held = pageBytesAt(offset, count)) {
-    std::memcpy(buffer, held, static_cast<size_t>(count));
-    return FileRead{count, false};
-  }
+  if (copyPageBytes(offset, buffer, count)) return FileRead{count, false};
   ChunkReader& reader = viewer.chunkReader;
   const int64_t aheadEnd = reader.aheadStart + reader.aheadLength;
   const bool held = offset >= reader.aheadStart &&

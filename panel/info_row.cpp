@@ -90,10 +90,7 @@ void formatInfoRow(int64_t position, const char* chunkLine, const unsigned char*
 // The bytes come from the page where it holds them all: it has just been
 // drawn at the position, unless only the row is drawn, or the file ends first.
 static FileRead readPositionBytes(unsigned char* bytes, int count) {
-  if (const unsigned char* held = pageBytesAt(viewer.position, count)) {
-    std::memcpy(bytes, held, static_cast<size_t>(count));
-    return FileRead{count, false};
-  }
+  if (copyPageBytes(viewer.position, bytes, count)) return FileRead{count, false};
   return readFileAt(viewer.fileDescriptor, viewer.position, bytes, count);
 }
 

@@ -1,5 +1,6 @@
 #include "panel/keyboard.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "chunks/chunk_locate.h"
@@ -57,20 +58,6 @@ static void printWithDialog(LWControl*, void*) {
   printDump();
 }
 
-// Where no chunk lies that way, the key does nothing, not even a redraw.
-static void moveToChunk(int64_t target) {
-  if (target != kNoChunkTarget) moveTo(0, target);
-}
-static void toNextChunk(LWControl*, void*) { moveToChunk(nextChunkTarget(viewer.position)); }
-static void toPreviousChunk(LWControl*, void*) {
-  moveToChunk(previousChunkTarget(viewer.position));
-}
-static void intoChunk(LWControl*, void*) { moveToChunk(innerChunkTarget(viewer.position)); }
-static void outOfChunk(LWControl*, void*) { moveToChunk(outerChunkTarget(viewer.position)); }
-static void toFollowingChunk(LWControl*, void*) {
-  moveToChunk(followingChunkTarget(viewer.position));
-}
-
 static const KeyRecipe kCharacterKeys[] = {
     {'*', &ViewerState::jumpModePopup, kJumpAbsolute, nullptr},
     {'+', &ViewerState::jumpModePopup, kJumpForward, nullptr},
@@ -92,11 +79,12 @@ static const KeyRecipe kCharacterKeys[] = {
     {'n', &ViewerState::newButton, kKeepValue, requestFile},
     {'p', nullptr, kKeepValue, printWithDialog},
     {'s', &ViewerState::searchButton, kKeepValue, onSearch},
-    {']', nullptr, kKeepValue, toNextChunk},
-    {'[', nullptr, kKeepValue, toPreviousChunk},
-    {'>', nullptr, kKeepValue, intoChunk},
-    {'<', nullptr, kKeepValue, outOfChunk},
-    {'}', nullptr, kKeepValue, toFollowingChunk},
+};
+
+// Where no chunk lies that way, a chunk key does nothing, not even a redraw.
+static const MoveKeyRecipe kChunkKeys[] = {
+    {']', nextChunkTarget},  {'[', previousChunkTarget},  {'>', innerChunkTarget},
+    {'<', outerChunkTarget}, {'}', followingChunkTarget},
 };
 
 static int64_t byteBack(int64_t position) { return position - 1; }
@@ -126,17 +114,21 @@ static bool runCharacterKey(int key) {
   return false;
 }
 
-static void runMoveKey(int key) {
-  for (const MoveKeyRecipe& recipe : kMoveKeys) {
-    if (recipe.key == key) {
-      moveTo(recipe.target(viewer.position), 0);
-      return;
-    }
-  }
+template <size_t count>
+static const MoveKeyRecipe* findMoveKey(const MoveKeyRecipe (&recipes)[count], int key) {
+  for (const MoveKeyRecipe& recipe : recipes)
+    if (recipe.key == key) return &recipe;
+  return nullptr;
 }
 
 void onKey(LWPanel*, void*, int key) {
   if (!viewingFile()) return;
   const int code = key & 0xFFFF;
-  if (!runCharacterKey(code)) runMoveKey(code);
+  if (runCharacterKey(code)) return;
+  if (const MoveKeyRecipe* chunkKey = findMoveKey(kChunkKeys, code)) {
+    const int64_t target = chunkKey->target(viewer.position);
+    if (target != kNoChunkTarget) moveTo(0, target);
+  } else if (const MoveKeyRecipe* moveKey = findMoveKey(kMoveKeys, code)) {
+    moveTo(moveKey->target(viewer.position), 0);
+  }
 }

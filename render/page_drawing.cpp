@@ -87,7 +87,7 @@ void drawValueColumn(int byteCount, int swap) {
   for (int start = 0; start < byteCount; ++row) {
     int count = byteCount - start < viewer.columns ? byteCount - start : viewer.columns;
     unsigned char* bytes = viewer.pageBuffer + start;
-    // Turned back after, so that the buffer keeps the file's order for pageBytesAt.
+    // Turned back after, so that the buffer keeps the file's order for copyPageBytes.
     if (swap) swapElements(bytes, ElementSizeTable[format], count);
     formatValues(bytes, viewer.valueLine, count, format);
     if (swap) swapElements(bytes, ElementSizeTable[format], count);
@@ -111,10 +111,11 @@ static void showModulo() {
 // page failing again does not bring the box back, over and over. Bytes past
 // the measured size are not shown, so that the page ends where a
 // search and a print end: a file that reports no size holds none here.
-const unsigned char* pageBytesAt(int64_t offset, int64_t count) {
+bool copyPageBytes(int64_t offset, void* buffer, int64_t count) {
   const int64_t from = offset - viewer.pageBytesStart;
-  if (from < 0 || from + count > viewer.pageBytesHeld) return nullptr;
-  return viewer.pageBuffer + from;
+  if (from < 0 || from + count > viewer.pageBytesHeld) return false;
+  std::memcpy(buffer, viewer.pageBuffer + from, static_cast<size_t>(count));
+  return true;
 }
 
 void redrawPage() {

@@ -28,9 +28,10 @@ void fillCells(CanvasOrigin origin, int firstRow, int rowCount, int firstCell, i
 // Draws the page of the file as last measured; a file that changed since is
 // the caller's to measure first.
 void redrawPage();
-// The file's bytes from offset as the page last read them, or null where the
-// page does not hold all count of them: the first reads after a move come free.
-const unsigned char* pageBytesAt(int64_t offset, int64_t count);
+// Copies count of the file's bytes from offset as the page last read them;
+// false where the page does not hold them all. The first reads after a move
+// come free.
+bool copyPageBytes(int64_t offset, void* buffer, int64_t count);
 void drawOffsetColumn(int byteCount);
 void drawTextColumn(int byteCount);
 void drawValueColumn(int byteCount, int swap);

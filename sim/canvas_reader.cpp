@@ -91,28 +91,22 @@ static const GlyphTable& glyphTable(const Panel& panel) {
 static CanvasCell readCell(const Image& framebuffer, const GlyphTable& glyphs, int x, int y) {
   if (x < 0 || y < 0 || x + kCellWidth > framebuffer.width || y + kCellHeight > framebuffer.height)
     return {CellState::NeverPainted, ' ', -1};
-  // One pass: how much of the cell the module painted, its pixels, and whether
-  // they are all the clear colour.
-  const Rgb clearColour = paletteColour(kClearColourCode);
-  CellPixels pixels;
   int painted = 0;
-  Rgb unclear = 0;
   for (int row = 0; row < kCellHeight; ++row) {
-    const size_t start = static_cast<size_t>(y + row) * framebuffer.width + x;
-    const Rgb* source = framebuffer.pixels.data() + start;
-    const uint8_t* marks = framebuffer.paintedByModule.data() + start;
-    std::memcpy(&pixels[row * kCellWidth], source, sizeof(Rgb) * kCellWidth);
-    for (int column = 0; column < kCellWidth; ++column) {
-      painted += marks[column];
-      unclear |= source[column] ^ clearColour;
-    }
+    const uint8_t* marks =
+        framebuffer.paintedByModule.data() + static_cast<size_t>(y + row) * framebuffer.width + x;
+    for (int column = 0; column < kCellWidth; ++column) painted += marks[column];
   }
-  const bool cleared = unclear == 0;
   if (painted == 0) return {CellState::NeverPainted, ' ', -1};
   if (painted < kCellPixels) return {CellState::Unknown, ' ', -1};
+
   // Plain clear colour carries no character, so it reads as cleared even where
   // it was the values raster's blank cell that was copied: the pixels are the same.
-  if (cleared) return {CellState::Cleared, ' ', -1};
+  const CellPixels pixels = cellOf(framebuffer, x, y);
+  const Rgb clearColour = paletteColour(kClearColourCode);
+  Rgb unclear = 0;
+  for (Rgb pixel : pixels) unclear |= pixel ^ clearColour;
+  if (unclear == 0) return {CellState::Cleared, ' ', -1};
   const GlyphCell* best = nullptr;
   auto [first, last] = glyphs.cells.equal_range(hashCell(pixels));
   for (auto it = first; it != last; ++it) {
