@@ -86,6 +86,20 @@ void putChunkProblems(ChunkText* out, const Chunk& chunk) {
   }
 }
 
+void putChunkTreeLine(ChunkText* out, const Chunk& chunk, int depth) {
+  for (int level = 0; level < depth; ++level) putChunkText(out, "  ");
+  putChunkNumber(out, chunk.header);
+  putChunkText(out, " ");
+  putChunkBytes(out, chunk.id, chunk.idLength);
+  putChunkText(out, " ");
+  if (chunk.problems & kChunkHeaderCut)
+    putChunkText(out, "?");
+  else
+    putChunkNumber(out, chunk.sizeField);
+  putChunkDetail(out, chunk);
+  putChunkProblems(out, chunk);
+}
+
 static void putPathItem(ChunkText* out, int level) {
   const Chunk& chunk = viewer.chunkReader.path[level].chunk;
   putChunkBytes(out, chunk.id, chunk.idLength);

@@ -36,3 +36,9 @@ void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count);
 void putChunkDetail(ChunkText* out, const Chunk& chunk);
 // " ! " and every problem of the chunk, or nothing.
 void putChunkProblems(ChunkText* out, const Chunk& chunk);
+
+// A line of the chunk tree, without its line end: two blanks a level, the
+// header's offset, the ID, the size field as the header holds it ("?" where
+// the header is cut short), the detail and the problems.
+//   "    92 COLR 14", "12 AAAA ? ! header cut short by the end of the file"
+void putChunkTreeLine(ChunkText* out, const Chunk& chunk, int depth);

@@ -10,6 +10,7 @@
 #include "panel/page_moves.h"
 #include "panel/search_event.h"
 #include "panel/viewer_events.h"
+#include "print/listing_print.h"
 #include "print/print_dialog.h"
 #include "print/print_run.h"
 #include "state/control_values.h"
@@ -51,11 +52,17 @@ static void toggleUnsigned(LWControl* toggle, void*) {
   onUnsignedToggled(toggle, nullptr);
 }
 
-// The dump is written for the file as it is when the dialog closes.
+// The print is written for the file as it is when the dialog closes. The
+// hit list is the search's, its pattern taken from the search field as a
+// search takes it.
 static void printWithDialog(LWControl*, void*) {
   if (!viewingFile() || !runPrintDialog()) return;
+  const int patternLength = viewer.printRange == kPrintSearchHits ? takeSearchPattern() : 0;
   redrawIfFileChanged();
-  printDump();
+  if (viewer.printRange == kPrintSearchHits)
+    printSearchHits(patternLength);
+  else
+    printDump();
 }
 
 static const KeyRecipe kCharacterKeys[] = {

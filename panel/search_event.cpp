@@ -10,16 +10,18 @@
 #include "state/file_status.h"
 #include "state/viewer_state.h"
 
-static const char kNotFound[] = "Search string not found.";
-
 // The file is looked for only after the last read from the host, so that the
 // scan never runs on a file closed while the host had the call.
-void onSearch(LWControl*, void*) {
+int takeSearchPattern() {
   viewer.searchMode = getChoice(viewer.searchModePopup, searchModeItems);
   char text[64];
   getControlText(viewer.searchField, text, sizeof text);
-  if (!viewingFile() || text[0] == '\0') return;
-  int length = buildPattern(text);
+  return text[0] == '\0' ? kNoSearchText : buildPattern(text);
+}
+
+void onSearch(LWControl*, void*) {
+  int length = takeSearchPattern();
+  if (!viewingFile() || length == kNoSearchText) return;
   // Taken after the last host call, which may have run while the file changed,
   // so the scan ends where the page ends and every hit is a place to move to.
   redrawIfFileChanged();
@@ -37,7 +39,7 @@ void onSearch(LWControl*, void*) {
     if (hit + length > viewedExtent()) hit = kNoOccurrence;
   }
   if (hit == kNoOccurrence) {
-    viewer.messageFuncs->info(kNotFound, nullptr);
+    viewer.messageFuncs->info(kSearchNotFound, nullptr);
     return;
   }
   moveTo(0, hit);

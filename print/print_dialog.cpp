@@ -3,7 +3,10 @@
 #include "state/control_recipe.h"
 #include "state/control_values.h"
 
-static const char* const printRangeItems[] = {"Current Page", "Entire File", nullptr};
+// The two dump ranges first, then what was added after them: the chunk at
+// the position, and the two listings.
+static const char* const printRangeItems[] = {"Current Page", "Entire File", "Chunk",
+                                              "Chunk Tree",   "Search Hits", nullptr};
 static const char* const printModeItems[] = {"Write", "Append", nullptr};
 static const char* const printFieldsLines[] = {" ", nullptr};
 
@@ -33,6 +36,7 @@ enum DialogPlace {
   kBufferToggle,
   kPrintableToggle,
   kCommentField,
+  kOnlyField,
   kDialogPlaces
 };
 
@@ -52,6 +56,9 @@ static const DialogControl kDialogControls[kDialogPlaces] = {
      {nullptr, &ViewerState::printFields, kPrintPrintable}},
     {{"EditControl", kDescString, nullptr, kTextFieldWidth, 0, 0, "Comment"},
      {&ViewerState::comment}},
+    // Below the eight dump controls, a row of its own: what a listing keeps.
+    {{"EditControl", kDescString, nullptr, kTextFieldWidth, 0, 0, "Only"},
+     {&ViewerState::printOnly}},
 };
 
 // Where a labelled control goes for its active area to begin at kActiveAreaX.
@@ -70,7 +77,8 @@ static void placeControls(LWPanel* dialog, LWControl* const* controls) {
   moveControl(controls[kBufferToggle], rightEdgeOf(controls[kPositionToggle]), modeY + step);
   moveControl(controls[kPrintableToggle], rightEdgeOf(controls[kBufferToggle]), modeY + step);
   moveControl(controls[kCommentField], alignedX(controls[kCommentField]), modeY + 2 * step);
-  int height = modeY + 3 * step;
+  moveControl(controls[kOnlyField], alignedX(controls[kOnlyField]), modeY + 3 * step);
+  int height = modeY + 4 * step;
   viewer.panelFuncs->set(dialog, kPanelHeight, &height);
 }
 

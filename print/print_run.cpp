@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chunks/chunk_locate.h"
+#include "chunks/chunk_reader.h"
 #include "print/dump_writer.h"
+#include "print/listing_print.h"
 #include "print/output_file.h"
 #include "state/file_status.h"
 #include "state/viewer_state.h"
@@ -11,6 +14,38 @@
 // What was printed before a read failed stays in the output; the box says
 // that the output is not the whole range.
 constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
+constexpr char kNoChunkHere[] = "No chunk holds the position in";
+
+// The bytes the dump's range covers: the page, the whole file, or the
+// chunk that holds the position, its header and what follows its data
+// (a pad byte, PNG's CRC) included. False when there is no such chunk.
+static bool findDumpRange(int64_t* offset, int64_t* count) {
+  switch (viewer.printRange) {
+    case kPrintFile:
+      *offset = 0;
+      *count = viewedExtent();
+      return true;
+    case kPrintChunk: {
+      // When the position becomes a reading point of its own, the chunk is the one holding that.
+      ChunkSpot spot;
+      if (!locateChunks(viewer.position, &spot) || spot.depth == 0) {
+        if (chunkReadFailed())
+          reportReadFailure(kCouldNotRead);
+        else
+          viewer.messageFuncs->info(kNoChunkHere, viewer.fileName);
+        return false;
+      }
+      const Chunk& chunk = innermostChunk(spot);
+      *offset = chunk.header;
+      *count = std::min(chunk.end, viewedExtent()) - chunk.header;
+      return true;
+    }
+    default:
+      *offset = viewer.position;
+      *count = std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position);
+      return true;
+  }
+}
 
 void printDump() {
   // Any call to the host may have run other events, so what the dump relies
@@ -18,15 +53,15 @@ void printDump() {
   // last call before the dump; no call to the host comes between here and
   // the dump's end.
   if (!viewingFile()) return;
+  if (viewer.printRange == kPrintChunkTree) return printChunkTree();
+  int64_t offset = 0;
+  int64_t left = 0;
+  if (!findDumpRange(&offset, &left)) return;
   PrintOutput output = openPrintOutput();
   if (output.descriptor < 0) return;
   writeOutput(&output, viewer.comment, static_cast<int64_t>(std::strlen(viewer.comment)));
   writeOutput(&output, "\n", 1);
 
-  const bool entireFile = viewer.printRange == kPrintFile;
-  int64_t offset = entireFile ? 0 : viewer.position;
-  int64_t left =
-      std::min<int64_t>(entireFile ? viewedExtent() : viewer.pageSize, viewedExtent() - offset);
   // Whole pages per read, so no row ever spans two chunks.
   const int chunkSize = kPrintChunkSize / viewer.pageSize * viewer.pageSize;
   // The rows read before a failure are printed; the dump stops there. A file

@@ -121,8 +121,9 @@ static int64_t findInBlock(const unsigned char* data, int64_t count, const Needl
 constexpr size_t kFirstWindow = 1024;
 static_assert(kFirstWindow > kPatternLength);
 
-int64_t findInFile(int descriptor, int64_t position, int patternLength, int64_t end) {
-  if (patternLength < 1 || patternLength > kPatternLength) return kNoOccurrence;
+bool scanForHits(int descriptor, int64_t position, int patternLength, int64_t end,
+                 HitVisit visit, void* context) {
+  if (patternLength < 1 || patternLength > kPatternLength) return true;
   const Needle needle = prepareNeedle(viewer.searchPattern, patternLength);
   unsigned char* window = viewer.scanWindow;
   // Hits often lie close together (a user stepping through them one by one),
@@ -140,13 +141,33 @@ int64_t findInFile(int descriptor, int64_t position, int patternLength, int64_t 
     const FileRead got =
         readFileAt(descriptor, base + static_cast<int64_t>(valid), window + valid, wanted);
     valid += static_cast<size_t>(got.count);
-    int64_t hit = findInBlock(window, static_cast<int64_t>(valid), needle);
-    if (hit >= 0) return base + hit;
-    if (got.failed) return kScanReadFailed;
-    if (got.count < wanted || wanted == unread) return kNoOccurrence;
+    // Every start up to the last one the window holds whole is tested once;
+    // the carried bytes start only those it could not test.
+    for (int64_t from = 0;;) {
+      const int64_t hit =
+          findInBlock(window + from, static_cast<int64_t>(valid) - from, needle);
+      if (hit < 0) break;
+      if (!visit(base + from + hit, context)) return true;
+      from += hit + 1;
+    }
+    if (got.failed) return false;
+    if (got.count < wanted || wanted == unread) return true;
     std::memmove(window, window + valid - carried, carried);
     base += static_cast<int64_t>(valid - carried);
     valid = carried;
     windowSize = std::min(2 * windowSize, sizeof viewer.scanWindow);
   }
+}
+
+static bool keepFirstHit(int64_t offset, void* context) {
+  *static_cast<int64_t*>(context) = offset;
+  return false;
+}
+
+int64_t findInFile(int descriptor, int64_t position, int patternLength, int64_t end) {
+  int64_t first = kNoOccurrence;
+  if (!scanForHits(descriptor, position, patternLength, end, keepFirstHit, &first) &&
+      first == kNoOccurrence)
+    return kScanReadFailed;
+  return first;
 }

@@ -92,6 +92,14 @@ struct ChunkIndex {
   int64_t checkpoints[kChunkCheckpoints];
 };
 
+// A walk of the whole tree in file order, depth first, as the listing takes
+// it: the chunk last read at each level down to the one the walk is in.
+struct ChunkWalk {
+  int depth;     // levels in use; 0 once the walk has ended
+  int64_t next;  // the header to read next in the innermost level, -1 when it has no more
+  ChunkLevel levels[kMaxChunkDepth];
+};
+
 struct ChunkReader {
   // The file the records below describe: the cache is dropped when it changes.
   int64_t fileSize;
@@ -110,4 +118,5 @@ struct ChunkReader {
   int64_t aheadLength;
   int64_t aheadSize;     // the next read's size, doubled while a walk goes on
   bool aheadReachesEnd;  // the file ended inside the last read
+  ChunkWalk walk;
 };

@@ -80,4 +80,13 @@ bool remeasureFile() {
   return true;
 }
 
+bool fileChangedSinceMeasured() {
+  FileFacts facts;
+  FileIdentity named;
+  if (!measureFile(viewer.fileDescriptor, &facts) || facts.size != viewer.fileSize ||
+      facts.modified != viewer.fileModified)
+    return true;
+  return identifyCall()(viewer.fileName, &named) && !sameFileIdentity(named, viewer.fileIdentity);
+}
+
 void reportReadFailure(const char* text) { viewer.messageFuncs->error(text, viewer.fileName); }

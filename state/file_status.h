@@ -20,5 +20,9 @@ void stopViewing();
 // and the result is true; the page is the caller's to draw.
 bool remeasureFile();
 
+// Whether the open file is no more as last measured: another size or date,
+// or its name names another file now. Changes nothing.
+bool fileChangedSinceMeasured();
+
 // The error box with the text and the viewed file's name as its second line.
 void reportReadFailure(const char* text);

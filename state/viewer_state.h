@@ -17,7 +17,15 @@ enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
 enum ByteOrder { kIntel = 0, kMotorola = 1 };
 enum SearchMode { kSearchText = 0, kSearchTextHex = 1, kSearchCurrent = 2 };
 enum JumpMode { kJumpAbsolute = 0, kJumpForward = 1, kJumpBackward = 2 };
-enum PrintRange { kPrintPage = 0, kPrintFile = 1 };
+// After the two dump ranges: the chunk at the position (a dump too), and the
+// two listings, which carry no comment line and no columns.
+enum PrintRange {
+  kPrintPage = 0,
+  kPrintFile = 1,
+  kPrintChunk = 2,
+  kPrintChunkTree = 3,
+  kPrintSearchHits = 4
+};
 enum PrintMode { kPrintWrite = 0, kPrintAppend = 1 };
 enum PrintFields { kPrintPosition = 1, kPrintBuffer = 2, kPrintPrintable = 4 };
 enum DisplayFormat {
@@ -81,6 +89,8 @@ struct ViewerState {
   int printFields;
   char comment[kNameLength];
   char outputPath[kNameLength];
+  // What a listing keeps: the chunk IDs a tree lists, or how many hits; empty for all.
+  char printOnly[kNameLength];
 
   // Buffers
   unsigned char pageBuffer[kMaxPageSize + kMaxColumns];  // slack: rows are read 16 at a time
