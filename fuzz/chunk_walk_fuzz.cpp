@@ -15,9 +15,9 @@
 #include "chunks/chunk_locate.h"
 #include "chunks/chunk_reader.h"
 #include "chunks/chunk_text.h"
+#include "chunks/chunk_walk.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
-#include "tests/chunk_tree.h"
 
 namespace {
 
@@ -63,17 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static std::vector<Walked> walked;
   walked.clear();
-  ChunkWalk walk;
   char text[1024];
   bool complete = true;
-  if (startChunkWalk(&walk)) {
-    Chunk chunk;
+  if (startChunkWalk()) {
     int depth;
-    while (walked.size() < kChunksChecked && nextChunkInWalk(&walk, &chunk, &depth)) {
-      if (!walked.empty() && chunk.header <= walked.back().header)
-        fail("walk goes back", chunk.header, chunk.header, walked.back().header);
-      formatChunkLine(chunk, depth, text, sizeof text);
-      walked.push_back({chunk.header, depth});
+    while (walked.size() < kChunksChecked) {
+      const Chunk* chunk = walkToNextChunk(&depth);
+      if (!chunk) break;
+      if (!walked.empty() && chunk->header <= walked.back().header)
+        fail("walk goes back", chunk->header, chunk->header, walked.back().header);
+      ChunkText line{text, sizeof text, 0};
+      putChunkTreeLine(&line, *chunk, depth);
+      walked.push_back({chunk->header, depth});
     }
     complete = walked.size() < kChunksChecked;
   }

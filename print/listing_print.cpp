@@ -14,7 +14,6 @@ static const char kNoKnownChunks[] = "No known chunks in";
 // Lines written so far stay: they are of the file as it was measured, and
 // nothing after the change is listed as if it belonged to it.
 static const char kFileChanged[] = "File changed while listed; listing incomplete";
-static const char kReadFailed[] = "Couldn't read; listing incomplete";
 
 // A tree line holds a deep path's indent, an ID and a long name made
 // visible, and every problem a chunk can have.
@@ -65,7 +64,7 @@ static void closeListing(Listing* listing, bool readFailed) {
   if (listing->fileChanged)
     reportReadFailure(kFileChanged);
   else if (readFailed)
-    reportReadFailure(kReadFailed);
+    reportReadFailure(kCouldNotRead);
 }
 
 // An item of printOnly names an ID as the tree shows it (fmt\x20), or by its

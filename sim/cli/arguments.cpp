@@ -128,4 +128,9 @@ void requireExistingFile(const std::string& path) {
   if (!exists(path, error)) throw UsageError("cannot find " + path + ": " + error.message());
 }
 
+void requireFileToView(const std::string& path) {
+  std::error_code error;
+  if (!exists(path, error)) throw UnopenedFile("cannot find " + path + ": " + error.message());
+}
+
 }  // namespace cli

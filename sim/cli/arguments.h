@@ -15,6 +15,12 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A FILE that is not there: main prints the message alone, exit 2, as for a
+// file the viewer cannot open.
+struct UnopenedFile : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct OptionRule {
   const char* name;  // "--type", or "-o"
   bool takesValue;
@@ -49,5 +55,7 @@ void requireFits(const std::string& text, size_t capacity, const std::string& wh
 
 bool isExistingFile(const std::string& path);
 void requireExistingFile(const std::string& path);
+// The same for a file to view: an UnopenedFile rather than a UsageError.
+void requireFileToView(const std::string& path);
 
 }  // namespace cli

@@ -25,7 +25,7 @@ std::string viewedFileFrom(const Arguments& arguments, size_t positionalCount,
   const std::string& path = arguments.positionals[0];
   if (path == "-" && readsStandardInput) return copyOfStandardInput();
   requireFits(path, kNameCapacity, "FILE");
-  requireExistingFile(path);
+  requireFileToView(path);
   return path;
 }
 

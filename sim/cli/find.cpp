@@ -1,18 +1,18 @@
-// hexlume find: the viewer's own search, pressed again for every further hit.
+// hexlume find: the viewer's own search, its hits printed by the viewer.
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
 
 #include "sim/cli/commands.h"
 #include "sim/cli/message_output.h"
+#include "sim/cli/print_request.h"
 #include "sim/cli/printable_text.h"
 #include "sim/cli/standard_output.h"
 
 namespace cli {
 
-constexpr const char* kNotFound = "Search string not found.";
-// As grep: a caller must tell hits that could not be written from no hit.
-constexpr int kOutputFailedStatus = 2;
+// As grep: a file that cannot be searched is not a file without hits.
+constexpr int kUnopenedStatus = 2;
 
 struct FindRequest {
   std::string file;
@@ -66,40 +66,33 @@ static FindRequest findRequestFrom(const Arguments& arguments) {
   return request;
 }
 
+// The hits are the viewer's hit list, printed from its print dialog: every
+// hit the search would step through, or the first one alone.
 static int searchInViewer(Viewer& viewer, const FindRequest& request) {
-  // Each hit redraws the page, but only its first offset is ever looked at.
-  paintOnly(firstOffsetCells(viewer));
-  if (!openFile(viewer, request.file)) return 1;
+  if (!openFile(viewer, request.file)) return kUnopenedStatus;
   applySettings(viewer, request.settings);
   pressKey(viewer, "thc"[request.mode]);
   jumpTo(viewer, request.offset);
   sim::setText(*viewer.searchField, request.pattern);
-  const std::vector<sim::Message>& messages = sim::currentHost().messages;
-  int hits = 0;
-  do {
-    size_t shown = messages.size();
-    pressKey(viewer, 's');
-    // "Not found", or a box saying that the file could not be read on.
-    if (messages.size() > shown) {
-      // After hits, no further one is the end of the list, not an error.
-      if (hits > 0 && messages.back().text == kNotFound) takeNewMessages();
-      break;
-    }
-    std::printf("%" PRId64 "\n", shownOffset(viewer));
-    ++hits;
-  } while (request.all && !std::ferror(stdout));
-  const bool failed = relayMessages();
-  const OutputEnd end = finishTextOutput();
-  if (end != OutputEnd::Written)
-    return end == OutputEnd::ReaderGone ? kClosedOutputStatus : kOutputFailedStatus;
-  return hits > 0 && !failed ? 0 : 1;
+  PrintChoices choices;
+  choices.range = kRangeSearchHits;
+  choices.only = request.all ? "" : "1";
+  const PrintOutcome outcome = printThroughDialog(viewer, choices, request.file);
+  // "Search string not found." when there is no hit, or a box saying that
+  // the file could not be read on.
+  const bool nothingOrFailed = !outcome.messages.empty();
+  relayMessageList(outcome.messages);
+  if (outcome.endStatus) return *outcome.endStatus;
+  return nothingOrFailed ? 1 : 0;
 }
 
 int runFind(const Arguments& arguments) {
   FindRequest request = findRequestFrom(arguments);
-  if (!requireStandardOutput()) return kOutputFailedStatus;
-  return withViewerOpen(modulePathFrom(arguments),
-                        [&request](Viewer& viewer) { return searchInViewer(viewer, request); });
+  if (!requireStandardOutput()) return 1;
+  return withViewerOpen(modulePathFrom(arguments), [&request](Viewer& viewer) {
+    paintOnly(sim::Area{});
+    return searchInViewer(viewer, request);
+  });
 }
 
 }  // namespace cli

@@ -26,6 +26,8 @@ static const Command kCommands[] = {
      "with Enter), sends KEYS, then writes the panel as a PNG (-o) and/or prints (--text) the\n"
      "32 canvas rows read back from the pixels and the lines size:, date:, mod:, slider:,\n"
      "chunk: (the chunk line), values intel: and values motorola: (the values at the position).\n"
+     "Exit 0 done, 1 when something failed (a message says what), 2 a usage error or a FILE\n"
+     "that cannot be opened, 141 when the reader of standard output goes away.\n"
      "\n"
      "  --jump   a number typed into the jump field (decimal, or hexadecimal after 0x)\n"
      "  --keys   space-separated: single characters, Left Right Up Down PgUp PgDn Home End,\n"
@@ -45,13 +47,15 @@ static const Command kCommands[] = {
       {"-o", true},
       {"--plugin", true}},
      "hexlume dump FILE [--type byte|word|long|float|double] [--unsigned]\n"
-     "       [--order intel|motorola] [--columns N] [--at OFFSET] [--range page|file]\n"
+     "       [--order intel|motorola] [--columns N] [--at OFFSET] [--range page|file|chunk]\n"
      "       [--fields pos,buf,text] [--append] [--comment TEXT] [-o OUT]",
      "Prints FILE as a typed text dump through the viewer's print dialog.\n"
+     "Exit 0 done, 1 when the dump could not be read or written whole, 2 a usage error or a\n"
+     "FILE that cannot be opened, 141 when the reader of standard output goes away.\n"
      "\n"
      "  --type     value type (byte)          --unsigned  words and longs unsigned\n"
      "  --order    byte order (intel)         --columns   bytes per row, 1 to 16 (16)\n"
-     "  --range    page or file (file; page when --at is given)\n"
+     "  --range    page, file, or the chunk that holds --at (file; page when --at is given)\n"
      "  --at       the page's first byte (0); prints that page, so not with --range file\n"
      "  --fields   columns of each line (pos,buf,text; empty for none)\n"
      "  --append   add to OUT instead of replacing it\n"
@@ -70,8 +74,9 @@ static const Command kCommands[] = {
      "hexlume find FILE [--mode text|hex|current] [--type byte|word|long|float|double]\n"
      "       [--unsigned] [--order intel|motorola] [--at OFFSET] [--all] PATTERN",
      "Searches FILE forward for PATTERN with the viewer's search, starting after OFFSET (0),\n"
-     "and prints the offset of the hit in decimal. Exit 0 when found, 1 when not, 2 when\n"
-     "standard output does not take the offsets.\n"
+     "and prints the offset of the hit in decimal.\n"
+     "Exit 0 done, 1 when nothing was found or the hits could not all be listed, 2 a usage\n"
+     "error or a FILE that cannot be opened, 141 when the reader of standard output goes away.\n"
      "\n"
      "  --mode  text: the characters; hex: hex pairs with /x for a literal x;\n"
      "          current: numbers of --type in --order (text)\n"
@@ -80,15 +85,20 @@ static const Command kCommands[] = {
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
      runFind},
     {"chunks",
-     {{"--check", false}, {"--plugin", true}},
-     "hexlume chunks FILE [--check]",
+     {{"--check", false}, {"--only", true}, {"--plugin", true}},
+     "hexlume chunks FILE... [--check] [--only ID[,ID...]]",
      "Lists the chunks of FILE (IFF and LightWave objects, RIFF, PNG, GLB), one line a chunk,\n"
-     "depth first, walked with the viewer's key } and read back from its chunk line:\n"
+     "depth first, as the viewer's key } visits them, printed by the viewer (Chunk Tree):\n"
      "two blanks a level, the header's offset, the ID, the size, then the form type or\n"
      "the name in double quotes, and after ' ! ' the chunk's problems.\n"
-     "Exit 0 when FILE has chunks, 1 when it has none, 2 when it cannot be opened.\n"
+     "Several FILEs each list under a line 'FILE:'; - reads standard input.\n"
+     "Exit 0 done, 1 when a FILE has no known chunks or its list ended early (the file\n"
+     "changed, or could not be read), 2 a usage error or a FILE that cannot be opened, 141\n"
+     "when the reader of standard output goes away; of several FILEs, the worst.\n"
      "\n"
      "  --check  exit 1 too when a chunk has a problem\n"
+     "  --only   just the chunks of these IDs (fmt or fmt\\x20 for 'fmt '), each under the\n"
+     "           chunks that hold it\n"
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
      runChunks},
 };
@@ -112,6 +122,9 @@ static int runCommand(const Command& command, const std::vector<std::string>& wo
   } catch (const UsageError& error) {
     writeMessage("hexlume " + std::string(command.name) + ": " + printableText(error.what()));
     std::fprintf(stderr, "usage: %s\n", command.usage);
+    return 2;
+  } catch (const UnopenedFile& unopened) {
+    writeMessage("hexlume " + std::string(command.name) + ": " + printableText(unopened.what()));
     return 2;
   } catch (const CommandFailure& failure) {
     std::fprintf(stderr, "hexlume %s: %s\n", command.name, printableText(failure.what()).c_str());

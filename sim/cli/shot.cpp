@@ -88,7 +88,7 @@ static bool writePanelPicture(Viewer& viewer, const ShotRequest& request) {
 #endif
 
 static int takeShot(Viewer& viewer, const ShotRequest& request) {
-  if (!openFile(viewer, request.file)) return 1;
+  if (!openFile(viewer, request.file)) return 2;  // as a usage error: the FILE cannot be viewed
   if (request.hasJump) sim::changeText(*viewer.jumpField, request.jump);
   if (request.hasSearch) sim::changeText(*viewer.searchField, request.search);
   forgetCalls();

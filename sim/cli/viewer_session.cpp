@@ -142,9 +142,11 @@ std::string messageLine(const sim::Message& message) {
   return printableText(line);
 }
 
-bool relayMessages() {
+bool relayMessages() { return relayMessageList(takeNewMessages()); }
+
+bool relayMessageList(const std::vector<sim::Message>& messages) {
   bool error = false;
-  for (const sim::Message& message : takeNewMessages()) {
+  for (const sim::Message& message : messages) {
     writeMessage(messageLine(message));
     const std::string reason = failureReason(message);
     if (!reason.empty()) writeMessage("hexlume: " + reason);

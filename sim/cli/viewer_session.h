@@ -63,6 +63,9 @@ std::string messageLine(const sim::Message& message);
 // Prints the message boxes shown since the last call to stderr;
 // true when one of them was an error box.
 bool relayMessages();
+// The same for boxes already taken, each with its reason where the command
+// can tell one.
+bool relayMessageList(const std::vector<sim::Message>& messages);
 
 // The call log is the host's record for tests; the command needs none of it,
 // and it would grow with every page drawn.

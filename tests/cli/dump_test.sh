@@ -75,7 +75,7 @@ grep -q "^hexlume: Couldn't write $scratch/no/such/folder/out.txt" "$scratch/err
   fail "the write failure is shown as the viewer's message: $(cat "$scratch/err")"
 
 "$hexlume" dump "$scratch" 2>"$scratch/err"
-expect_equal "a folder is not viewed" "$?" 1
+expect_equal "a folder is not viewed" "$?" 2
 expect_text "the viewer's refusal goes to stderr, and why" "$(cat "$scratch/err")" \
   "hexlume: Couldn't open $scratch
 hexlume: not a file"

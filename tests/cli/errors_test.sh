@@ -29,7 +29,6 @@ a number out of range|dump $file --columns 0|--columns must be from 1 to 16
 a negative offset|find $file --at -5 x|--at must be from 0
 an unknown type|dump $file --type quad|--type must be one of byte|word|long|float|double
 an unknown field|dump $file --fields pos,hex|--fields must be one of pos|buf|text
-a file that does not exist|dump $scratch/missing.bin|cannot find $scratch/missing.bin
 no file|dump|no FILE given
 a second file|dump $file $file|unexpected argument
 a name the viewer would cut short|dump $scratch/$long_name|FILE is longer than the viewer's 254 characters
@@ -46,6 +45,21 @@ a module file that does not exist|view $file --plugin $scratch/none.so|cannot fi
 a flag given a value|find $file --all=yes x|--all takes no value
 CASES
 
+# A FILE that is not there: one line that says so, no usage, exit 2, from
+# every command that takes one.
+for command in dump find chunks shot; do
+  case $command in
+    find) words=(find "$scratch/missing.bin" x) ;;
+    shot) words=(shot "$scratch/missing.bin" --text) ;;
+    *) words=("$command" "$scratch/missing.bin") ;;
+  esac
+  "$hexlume" "${words[@]}" >"$scratch/out" 2>"$scratch/err"
+  expect_equal "$command of a missing file: exit status" "$?" 2
+  expect_equal "$command of a missing file: one line" "$(wc -l <"$scratch/err")" 1
+  grep -q "^hexlume $command: cannot find $scratch/missing.bin" "$scratch/err" ||
+    fail "$command of a missing file: '$(cat "$scratch/err")' does not say so"
+done
+
 # The viewer's own message names the file as it was given, control bytes
 # escaped. Windows allows no control bytes in names.
 if [ "$platform" = linux ]; then
@@ -56,10 +70,13 @@ if [ "$platform" = linux ]; then
 hexlume: not a file"
 fi
 
-for command in view shot dump find; do
+for command in view shot dump find chunks; do
   help=$("$hexlume" "$command" --help)
   expect_equal "$command --help exits 0" "$?" 0
   grep -q "^usage: hexlume $command" <<<"$help" || fail "$command --help shows no usage"
+  # One rule for every command that writes to standard output, told in its help.
+  [ "$command" = view ] || grep -q "Exit 0 .*, 1 .*, 2 .*, 141 " <<<"$(tr '\n' ' ' <<<"$help")" ||
+    fail "$command --help gives no exit statuses"
 done
 "$hexlume" --help | grep -q "hexlume COMMAND --help" || fail "hexlume --help lists no commands"
 

@@ -7,17 +7,21 @@ source "$(dirname "$0")/lib.sh"
 data=$(make_file data.bin 'some bytes')
 mkdir "$scratch/folder"
 
-# name | command line | the message lines
-while IFS='|' read -r name arguments says; do
+# A file that cannot be viewed exits 2, as a usage error does; an output
+# that cannot be written exits 1.
+# name | command line | exit status | the message lines
+while IFS='|' read -r name arguments status says; do
   eval "arguments=($arguments)"
   "$hexlume" "${arguments[@]}" >/dev/null 2>"$scratch/err"
-  expect_equal "$name: exit status" "$?" 1
+  expect_equal "$name: exit status" "$?" "$status"
   expect_text "$name: the messages" "$(cat "$scratch/err")" "$(printf "$says")"
 done <<CASES
-a folder viewed|dump "$scratch/folder"|hexlume: Couldn't open $scratch/folder\nhexlume: not a file
-a folder as the output|dump "$data" -o "$scratch/folder"|hexlume: Couldn't write $scratch/folder\nhexlume: not a file
-an output in a missing folder|dump "$data" -o "$scratch/none/out.txt"|hexlume: Couldn't write $scratch/none/out.txt\nhexlume: no such folder
-an output in a file taken for a folder|dump "$data" -o "$data/out.txt"|hexlume: Couldn't write $data/out.txt\nhexlume: no such folder
+a folder viewed|dump "$scratch/folder"|2|hexlume: Couldn't open $scratch/folder\nhexlume: not a file
+a folder searched|find "$scratch/folder" x|2|hexlume: Couldn't open $scratch/folder\nhexlume: not a file
+a folder listed|chunks "$scratch/folder"|2|hexlume: Couldn't open $scratch/folder\nhexlume: not a file
+a folder as the output|dump "$data" -o "$scratch/folder"|1|hexlume: Couldn't write $scratch/folder\nhexlume: not a file
+an output in a missing folder|dump "$data" -o "$scratch/none/out.txt"|1|hexlume: Couldn't write $scratch/none/out.txt\nhexlume: no such folder
+an output in a file taken for a folder|dump "$data" -o "$data/out.txt"|1|hexlume: Couldn't write $data/out.txt\nhexlume: no such folder
 CASES
 
 # A name longer than the viewer's buffer of 255 bytes, cut by it in the
@@ -42,15 +46,15 @@ if [ "$platform" = linux ]; then
   cp "$data" "$scratch/closed.bin"
   chmod 555 "$scratch/closed"
   chmod 000 "$scratch/closed.bin"
-  while IFS='|' read -r name arguments says; do
+  while IFS='|' read -r name arguments status says; do
     eval "arguments=($arguments)"
     "${as_user[@]}" "$hexlume" "${arguments[@]}" >/dev/null 2>"$scratch/err"
-    expect_equal "$name: exit status" "$?" 1
+    expect_equal "$name: exit status" "$?" "$status"
     expect_text "$name: the messages" "$(cat "$scratch/err")" "$(printf "$says")"
   done <<CASES
-a file nobody may read|dump "$scratch/closed.bin"|hexlume: Couldn't open $scratch/closed.bin\nhexlume: permission denied
-an output in a folder nobody may write in|dump "$data" -o "$scratch/closed/out.txt"|hexlume: Couldn't write $scratch/closed/out.txt\nhexlume: permission denied
-an output nobody may write|dump "$data" -o "$scratch/closed.bin"|hexlume: Couldn't write $scratch/closed.bin\nhexlume: permission denied
+a file nobody may read|dump "$scratch/closed.bin"|2|hexlume: Couldn't open $scratch/closed.bin\nhexlume: permission denied
+an output in a folder nobody may write in|dump "$data" -o "$scratch/closed/out.txt"|1|hexlume: Couldn't write $scratch/closed/out.txt\nhexlume: permission denied
+an output nobody may write|dump "$data" -o "$scratch/closed.bin"|1|hexlume: Couldn't write $scratch/closed.bin\nhexlume: permission denied
 CASES
   chmod 700 "$scratch/closed" "$scratch/closed.bin"
 fi

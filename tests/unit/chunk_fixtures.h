@@ -12,10 +12,10 @@
 #include "chunks/chunk_locate.h"
 #include "chunks/chunk_reader.h"
 #include "chunks/chunk_text.h"
+#include "chunks/chunk_walk.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 #include "tests/chunk_bytes.h"
-#include "tests/chunk_tree.h"
 #include "tests/test_files.h"
 
 namespace chunk_fixtures {
@@ -61,16 +61,15 @@ inline std::vector<int64_t> followingHeaders() {
 // The key to the following chunk must visit the same headers.
 inline std::vector<std::string> walkLines() {
   std::vector<std::string> lines;
-  ChunkWalk walk;
-  if (!startChunkWalk(&walk)) return lines;
-  Chunk chunk;
+  if (!startChunkWalk()) return lines;
   int depth;
   char text[512];
   std::vector<int64_t> headers;
-  while (nextChunkInWalk(&walk, &chunk, &depth)) {
-    formatChunkLine(chunk, depth, text, sizeof text);
+  while (const Chunk* chunk = walkToNextChunk(&depth)) {
+    ChunkText line{text, sizeof text, 0};
+    putChunkTreeLine(&line, *chunk, depth);
     lines.push_back(text);
-    headers.push_back(chunk.header);
+    headers.push_back(chunk->header);
   }
   if (chunkReadFailed())
     lines.push_back("(read failed)");

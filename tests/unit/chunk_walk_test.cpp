@@ -128,8 +128,7 @@ TEST(ChunkWalk, FileOfNoKnownKindHasNoChunks) {
   for (const std::string& bytes : {std::string("FOR"), std::string("RIFX\0\0\0\4abcd", 12),
                                    std::string(), std::string("\x89PNG\r\n\x1a", 7)}) {
     ViewedChunks viewed(bytes);
-    ChunkWalk walk;
-    EXPECT_FALSE(startChunkWalk(&walk)) << bytes;
+    EXPECT_FALSE(startChunkWalk()) << bytes;
     EXPECT_FALSE(chunkReadFailed());
   }
 }
