@@ -22,8 +22,8 @@ constexpr int kLongestListingLine = 1024;
 // Lines gather in printBlock and go to the output a block at a time.
 struct Listing {
   PrintOutput output;
-  int length;         // bytes of printBlock in use
-  bool fileChanged;   // the file is no more the one measured: nothing more is listed
+  int length;        // bytes of printBlock in use
+  bool fileChanged;  // the file is no more the one measured: nothing more is listed
 };
 
 // A block goes out only while the file is still the one measured, so a file

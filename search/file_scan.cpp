@@ -121,8 +121,8 @@ static int64_t findInBlock(const unsigned char* data, int64_t count, const Needl
 constexpr size_t kFirstWindow = 1024;
 static_assert(kFirstWindow > kPatternLength);
 
-bool scanForHits(int descriptor, int64_t position, int patternLength, int64_t end,
-                 HitVisit visit, void* context) {
+bool scanForHits(int descriptor, int64_t position, int patternLength, int64_t end, HitVisit visit,
+                 void* context) {
   if (patternLength < 1 || patternLength > kPatternLength) return true;
   const Needle needle = prepareNeedle(viewer.searchPattern, patternLength);
   unsigned char* window = viewer.scanWindow;
@@ -144,8 +144,7 @@ bool scanForHits(int descriptor, int64_t position, int patternLength, int64_t en
     // Every start up to the last one the window holds whole is tested once;
     // the carried bytes start only those it could not test.
     for (int64_t from = 0;;) {
-      const int64_t hit =
-          findInBlock(window + from, static_cast<int64_t>(valid) - from, needle);
+      const int64_t hit = findInBlock(window + from, static_cast<int64_t>(valid) - from, needle);
       if (hit < 0) break;
       if (!visit(base + from + hit, context)) return true;
       from += hit + 1;

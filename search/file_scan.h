@@ -18,5 +18,5 @@ using HitVisit = bool (*)(int64_t offset, void* context);
 // Visits every occurrence at or after position + 1 that ends at or before
 // end, overlapping ones too: each hit findInFile would give from the one
 // before. False when the file could not be read on.
-bool scanForHits(int descriptor, int64_t position, int patternLength, int64_t end,
-                 HitVisit visit, void* context);
+bool scanForHits(int descriptor, int64_t position, int patternLength, int64_t end, HitVisit visit,
+                 void* context);

@@ -16,7 +16,7 @@ _hexlume() {
       options+=" --plugin"
       ;;
     find) options="--mode --type --unsigned --order --at --all --plugin" ;;
-    chunks) options="--check --plugin" ;;
+    chunks) options="--check --only --plugin" ;;
     *) return ;;
   esac
   options+=" --help"

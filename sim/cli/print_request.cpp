@@ -75,9 +75,8 @@ static std::optional<int> standardOutputFailure(std::vector<sim::Message>& messa
       ++message;
       continue;
     }
-    writeMessage(message->text == "Couldn't write"
-                     ? "hexlume: cannot write to standard output"
-                     : relayEndMessage(OutputEnd::ViewedFile));
+    writeMessage(message->text == "Couldn't write" ? "hexlume: cannot write to standard output"
+                                                   : relayEndMessage(OutputEnd::ViewedFile));
     status = 1;
     message = messages.erase(message);
   }

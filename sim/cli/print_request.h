@@ -19,8 +19,8 @@ struct PrintChoices {
   int mode = 0;    // 0 write, 1 append
   int fields = 7;  // position 1, buffer 2, printable 4
   std::optional<std::string> comment;
-  std::string only;           // the Only field
-  std::string output = "-";   // the File field; "-" for standard output
+  std::string only;          // the Only field
+  std::string output = "-";  // the File field; "-" for standard output
 };
 
 // What came of a print: the messages the viewer showed, or the status the

@@ -104,13 +104,14 @@ TEST_F(HostCodesTest, PrintDialogReadsLabelWidthsAndTheActiveAreaByTheirCodes) {
     return 0;
   });
   const int labelWidth = 9, activeX = 5, height = 3;
-  const int file = 0, range = 1, mode = 2, columns = 3, comment = 7;
+  const int file = 0, range = 1, mode = 2, columns = 3, comment = 7, only = 8;
   EXPECT_EQ(asked, (std::vector<ControlAttribute>{{file, labelWidth},
                                                   {range, labelWidth},
                                                   {mode, labelWidth},
                                                   {columns, labelWidth},
                                                   {mode, activeX},
-                                                  {comment, labelWidth}}));
+                                                  {comment, labelWidth},
+                                                  {only, labelWidth}}));
   EXPECT_EQ(set, (std::vector<long long>{height}));
 }
 

@@ -102,16 +102,18 @@ const Report kReports[] = {
        sim::fireEvent(viewerControl(panel, kSearchButton));
      },
      [](sim::Panel& panel, const std::string&) { EXPECT_EQ(shownOffset(panel), 65); }},
-    {"PrintChoicesOf5", "each choice reads as its last item: the whole file, appended", 5,
+    {"PrintChoicesOf5",
+     "each choice reads as its last item: the search's hits, appended, the search mode Current", 5,
      [](sim::Panel& panel) {
        const std::string output = testPath("reported-print.txt");
        std::ofstream(output) << "kept\n";
+       sim::setText(viewerControl(panel, kSearchField), "41 42");
        printTo(panel, output);
      },
      [](sim::Panel&, const std::string&) {
-       std::vector<std::string> lines = linesOf(testPath("reported-print.txt"));
-       ASSERT_EQ(lines.size(), 1u + 1u + 2000u / 16);
-       EXPECT_EQ(lines[0], "kept");
+       EXPECT_EQ(linesOf(testPath("reported-print.txt")),
+                 (std::vector<std::string>{"kept", "65", "316", "567", "818", "1069", "1320",
+                                           "1571", "1822"}));
      }},
 };
 

@@ -191,6 +191,8 @@ TEST_F(PrintTest, DialogStartsWithTheSettingsAtLoad) {
   EXPECT_FALSE(fs::exists("out.txt"));
 }
 
+// The eight as they always were, the Range's two items first; the listings
+// after them, and the Only row below.
 TEST_F(PrintTest, DialogHoldsItsEightControlsInOrderLinedUpOnTheHostsRows) {
   const struct {
     const char* label;
@@ -200,13 +202,18 @@ TEST_F(PrintTest, DialogHoldsItsEightControlsInOrderLinedUpOnTheHostsRows) {
     std::vector<std::string> items;
   } expected[] = {
       {"File", "FileControl", 1, {40}, {}},
-      {"Range", "ChoiceControl", 9, {0}, {"Current Page", "Entire File"}},
+      {"Range",
+       "ChoiceControl",
+       9,
+       {0},
+       {"Current Page", "Entire File", "Chunk", "Chunk Tree", "Search Hits"}},
       {"Mode", "ChoiceControl", 9, {0}, {"Write", "Append"}},
       {"Columns", "TextControl", 12, {}, {" "}},
       {"Position", "BoolButtonControl", 8, {}, {}},
       {"Buffer", "BoolButtonControl", 8, {}, {}},
       {"Printable", "BoolButtonControl", 8, {}, {}},
       {"Comment", "EditControl", 1, {40}, {}},
+      {"Only", "EditControl", 1, {40}, {}},
   };
   withFileViewed([&](sim::Panel& viewer) {
     print(viewer, [&](sim::Panel& dialog) {
@@ -227,7 +234,8 @@ TEST_F(PrintTest, DialogHoldsItsEightControlsInOrderLinedUpOnTheHostsRows) {
       sim::Control& buffer = dialogControl(dialog, "Buffer");
       sim::Control& printable = dialogControl(dialog, "Printable");
       sim::Control& comment = dialogControl(dialog, "Comment");
-      for (const char* label : {"File", "Range", "Mode", "Columns", "Comment"})
+      sim::Control& only = dialogControl(dialog, "Only");
+      for (const char* label : {"File", "Range", "Mode", "Columns", "Comment", "Only"})
         EXPECT_EQ(sim::hotX(dialogControl(dialog, label)), 100) << label;
       const int step = mode.y - range.y;
       EXPECT_GT(step, 0);
@@ -237,7 +245,8 @@ TEST_F(PrintTest, DialogHoldsItsEightControlsInOrderLinedUpOnTheHostsRows) {
       for (const sim::Control* toggle : {&position, &buffer, &printable})
         EXPECT_EQ(toggle->y, mode.y + step) << toggle->label;
       EXPECT_EQ(comment.y, mode.y + 2 * step);
-      EXPECT_EQ(dialog.height, mode.y + 3 * step);
+      EXPECT_EQ(only.y, mode.y + 3 * step);
+      EXPECT_EQ(dialog.height, mode.y + 4 * step);
       return kCancel;
     });
   });

@@ -40,7 +40,6 @@ a shot with nothing to write|shot $file|give -o PANEL.png, --text or both
 an unknown key name|shot $file --text --keys 'w PageDown'|unknown key 'PageDown'
 a jump that does not parse|shot $file --text --jump 0x1g|--jump is not a number: '0x1g'
 a page offset with the whole file|dump $file --at 16 --range file|--at gives the page to print
-a name with control bytes, escaped|dump $scratch/$'f\e[2J'|cannot find $scratch/f\\\\x1B\[2J
 a module file that does not exist|view $file --plugin $scratch/none.so|cannot find $scratch/none.so
 a flag given a value|find $file --all=yes x|--all takes no value
 CASES
@@ -59,6 +58,9 @@ for command in dump find chunks shot; do
   grep -q "^hexlume $command: cannot find $scratch/missing.bin" "$scratch/err" ||
     fail "$command of a missing file: '$(cat "$scratch/err")' does not say so"
 done
+"$hexlume" dump "$scratch/"$'f\e[2J' 2>"$scratch/err"
+grep -q "^hexlume dump: cannot find $scratch/f\\\\x1B\[2J" "$scratch/err" ||
+  fail "a missing name with control bytes is not escaped: $(cat -v "$scratch/err")"
 
 # The viewer's own message names the file as it was given, control bytes
 # escaped. Windows allows no control bytes in names.
