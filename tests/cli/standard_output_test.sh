@@ -12,6 +12,28 @@ dump_text=$({ printf 'Hexlume Output\n'; expected_dump "$data" 16 byte 0 intel 0
 expect_equal "standard output redirected to a file gets what a pipe gets" \
   "$(cat "$scratch/out")" "abc$dump_text"
 
+# Where standard output is a file at its end after a whole line, or a device,
+# the viewer writes it itself: what comes before and after stays in order.
+{ printf 'head\n'; "$hexlume" dump "$data"; printf 'tail\n'; } >"$scratch/out"
+expect_equal "a dump between other lines of the same file" \
+  "$(cat "$scratch/out")" "$(printf 'head\n%s\ntail' "$dump_text")"
+printf 'kept\n' >"$scratch/out"
+"$hexlume" dump "$data" >>"$scratch/out"
+expect_equal "a dump added to a file" "$(cat "$scratch/out")" "$(printf 'kept\n%s' "$dump_text")"
+"$hexlume" dump "$data" >/dev/null
+expect_equal "a dump into a device" "$?" 0
+tree=$(printf 'FORM\0\0\0\14TESTAAAA\0\0\0\0' >"$scratch/tiny.iff" &&
+  { "$hexlume" chunks "$scratch/tiny.iff" "$scratch/tiny.iff"; printf 'end\n'; } >"$scratch/out" &&
+  tr -d '\r' <"$scratch/out")
+expect_equal "two trees and what follows them, each in its place" "$tree" \
+  "$scratch/tiny.iff:
+0 FORM 12 TEST
+  12 AAAA 0
+$scratch/tiny.iff:
+0 FORM 12 TEST
+  12 AAAA 0
+end"
+
 # A socket has no name to open again (Node.js's child_process hands one over).
 if [ "$platform" = linux ]; then
   python3 - "$hexlume" "$data" >"$scratch/out" 2>"$scratch/err" <<'PY'
