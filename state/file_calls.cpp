@@ -43,12 +43,17 @@ static int openName(const char* name, OpenAccess access) {
 
 static int closeDescriptor(int descriptor) { return _close(descriptor); }
 
-static int64_t readDescriptor(int descriptor, void* buffer, int64_t count) {
-  return _read(descriptor, buffer, static_cast<unsigned>(count));
-}
-
-static int64_t seekDescriptor(int descriptor, int64_t offset) {
-  return _lseeki64(descriptor, offset, SEEK_SET);
+// The offset goes with the read itself, as pread's does: an overlapped
+// ReadFile, which on a handle opened for synchronous reads waits for its bytes.
+static int64_t readDescriptorAt(int descriptor, void* buffer, int64_t count, int64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD asked = static_cast<DWORD>(count < (1 << 30) ? count : (1 << 30));
+  if (ReadFile(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), buffer, asked, &got, &at))
+    return got;
+  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
 static bool truncateDescriptor(int descriptor, int64_t size) {
@@ -113,12 +118,8 @@ static int openName(const char* name, OpenAccess access) {
 
 static int closeDescriptor(int descriptor) { return close(descriptor); }
 
-static int64_t readDescriptor(int descriptor, void* buffer, int64_t count) {
-  return read(descriptor, buffer, static_cast<size_t>(count));
-}
-
-static int64_t seekDescriptor(int descriptor, int64_t offset) {
-  return lseek(descriptor, static_cast<off_t>(offset), SEEK_SET);
+static int64_t readDescriptorAt(int descriptor, void* buffer, int64_t count, int64_t offset) {
+  return pread(descriptor, buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
 }
 
 static FileIdentity identityOf(const struct stat& status) {
@@ -178,13 +179,12 @@ struct FileCallEntry {
   FileCall original;
 };
 
-enum { kOpen, kClose, kRead, kSeek, kStat, kIdentify, kTruncate, kWrite, kWait };
+enum { kOpen, kClose, kReadAt, kStat, kIdentify, kTruncate, kWrite, kWait };
 
 static FileCallEntry fileCalls[] = {
     {"open", asFileCall(openName), asFileCall(openName)},
     {"close", asFileCall(closeDescriptor), asFileCall(closeDescriptor)},
-    {"read", asFileCall(readDescriptor), asFileCall(readDescriptor)},
-    {"seek", asFileCall(seekDescriptor), asFileCall(seekDescriptor)},
+    {"readAt", asFileCall(readDescriptorAt), asFileCall(readDescriptorAt)},
     {"stat", asFileCall(statDescriptor), asFileCall(statDescriptor)},
     {"identify", asFileCall(identifyName), asFileCall(identifyName)},
     {"truncate", asFileCall(truncateDescriptor), asFileCall(truncateDescriptor)},
@@ -214,8 +214,7 @@ FileCall getFileCall(const char* name) {
 
 OpenCall openCall() { return reinterpret_cast<OpenCall>(fileCalls[kOpen].current); }
 CloseCall closeCall() { return reinterpret_cast<CloseCall>(fileCalls[kClose].current); }
-ReadCall readCall() { return reinterpret_cast<ReadCall>(fileCalls[kRead].current); }
-SeekCall seekCall() { return reinterpret_cast<SeekCall>(fileCalls[kSeek].current); }
+ReadAtCall readAtCall() { return reinterpret_cast<ReadAtCall>(fileCalls[kReadAt].current); }
 StatCall statCall() { return reinterpret_cast<StatCall>(fileCalls[kStat].current); }
 IdentifyCall identifyCall() { return reinterpret_cast<IdentifyCall>(fileCalls[kIdentify].current); }
 TruncateCall truncateCall() { return reinterpret_cast<TruncateCall>(fileCalls[kTruncate].current); }
@@ -229,11 +228,10 @@ WaitCall waitCall() { return reinterpret_cast<WaitCall>(fileCalls[kWait].current
 // hide whether a short read was the end of the file or a failure.
 FileRead readFileAt(int descriptor, int64_t offset, void* buffer, int64_t count) {
   FileRead done{0, false};
-  if (seekCall()(descriptor, offset) != offset) return FileRead{0, true};
   while (done.count < count) {
     errno = 0;
-    const int64_t got = readCall()(descriptor, static_cast<unsigned char*>(buffer) + done.count,
-                                   count - done.count);
+    const int64_t got = readAtCall()(descriptor, static_cast<unsigned char*>(buffer) + done.count,
+                                     count - done.count, offset + done.count);
     if (got == 0) break;
     // A signal that arrived while the read waited is no fault of the file.
     if (got < 0 && errno == EINTR) continue;

@@ -37,10 +37,10 @@ enum OpenAccess { kOpenToRead, kOpenToWrite, kOpenToAppend };
 using OpenCall = int (*)(const char* name, OpenAccess access);
 // "close": 0, or -1 when a write the system held back was lost.
 using CloseCall = int (*)(int descriptor);
-// "read": bytes read into buffer, 0 at the end of the file, -1 when it failed.
-using ReadCall = int64_t (*)(int descriptor, void* buffer, int64_t count);
-// "seek": to offset from the start; the new offset, or -1 when it failed.
-using SeekCall = int64_t (*)(int descriptor, int64_t offset);
+// "readAt": bytes read from offset into buffer, 0 at the end of the file, -1
+// when it failed (errno EINTR when a signal broke it off). One call, with no
+// read position of the descriptor's to set first or to rely on.
+using ReadAtCall = int64_t (*)(int descriptor, void* buffer, int64_t count, int64_t offset);
 // "stat": the file's facts from its handle; false when they could not be read.
 using StatCall = bool (*)(int descriptor, FileFacts* facts);
 // "truncate": cuts the file to size bytes; false when that failed.
@@ -75,8 +75,7 @@ FileCall asFileCall(Call call) {
 // The calls now in place, for the module's own use.
 OpenCall openCall();
 CloseCall closeCall();
-ReadCall readCall();
-SeekCall seekCall();
+ReadAtCall readAtCall();
 StatCall statCall();
 TruncateCall truncateCall();
 WriteCall writeCall();

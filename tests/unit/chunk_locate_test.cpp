@@ -80,12 +80,12 @@ TEST(ChunkLine, FileWithoutChunksHasNone) {
 
 TEST(ChunkLine, UnreadableFileIsAFailureNotAnAnswer) {
   ViewedChunks viewed(lwo2Object());
-  static ReadCall platformRead = readCall();
-  setFileCall("read", asFileCall(+[](int, void*, int64_t) -> int64_t { return -1; }));
+  static ReadAtCall platformReadAt = readAtCall();
+  setFileCall("readAt", asFileCall(+[](int, void*, int64_t, int64_t) -> int64_t { return -1; }));
   EXPECT_EQ(spotLine(300), "(read failed)");
   EXPECT_EQ(nextChunkTarget(300), kNoChunkTarget);
-  setFileCall("read", asFileCall(platformRead));
-  setFileCall("read", nullptr);
+  setFileCall("readAt", asFileCall(platformReadAt));
+  setFileCall("readAt", nullptr);
   EXPECT_EQ(spotLine(300), "FORM LWO2 > SURF \"Default\" > BLOK > IMAP  -2 of 20");
 }
 

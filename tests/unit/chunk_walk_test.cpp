@@ -210,32 +210,20 @@ TEST(ChunkWalk, NestingDeeperThanTheLimitIsToldAndNotEntered) {
 }
 
 // As a disk with a bad spot: the bytes before it come, then reads fail.
-int64_t readAt = 0;
 constexpr int64_t kBadSpot = 200;
-ReadCall platformRead;
-SeekCall platformSeek;
+ReadAtCall platformReadAt;
 
-int64_t followedSeek(int descriptor, int64_t offset) {
-  readAt = offset;
-  return platformSeek(descriptor, offset);
-}
-
-int64_t readFailingAtBadSpot(int descriptor, void* buffer, int64_t count) {
-  if (readAt >= kBadSpot) return -1;
-  const int64_t got = platformRead(descriptor, buffer, std::min(count, kBadSpot - readAt));
-  if (got > 0) readAt += got;
-  return got;
+int64_t readFailingAtBadSpot(int descriptor, void* buffer, int64_t count, int64_t offset) {
+  if (offset >= kBadSpot) return -1;
+  return platformReadAt(descriptor, buffer, std::min(count, kBadSpot - offset), offset);
 }
 
 TEST(ChunkWalk, UnreadableBytesEndTheWalkAsAFailureAfterTheChunksBeforeThem) {
   ViewedChunks viewed(lwo2Object());
-  platformRead = readCall();
-  platformSeek = seekCall();
-  setFileCall("seek", asFileCall(followedSeek));
-  setFileCall("read", asFileCall(readFailingAtBadSpot));
+  platformReadAt = readAtCall();
+  setFileCall("readAt", asFileCall(readFailingAtBadSpot));
   const Lines lines = walkLines();
-  setFileCall("read", nullptr);
-  setFileCall("seek", nullptr);
+  setFileCall("readAt", nullptr);
   EXPECT_EQ(lines, (Lines{"0 FORM 360 LWO2", "  12 TAGS 13", "  34 LAYR 18", "  60 PNTS 36",
                           "  104 BBOX 24", "  136 POLS 13", "  158 PTAG 8", "  174 CLIP 26",
                           "    186 STIL 16", "(read failed)"}));

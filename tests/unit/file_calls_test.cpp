@@ -27,28 +27,17 @@ namespace {
 const char kCouldNotRead[] = "Couldn't read";
 const char kPrintIncomplete[] = "Couldn't read; print incomplete";
 
-// Reads fail from this offset of the file on; where the next read starts is
-// followed through the seek stand-in.
+// Reads fail from this offset of the file on.
 int64_t failingFrom = 0;
-int64_t nextReadAt = 0;
-ReadCall platformRead = nullptr;
-SeekCall platformSeek = nullptr;
-
-int64_t followedSeek(int descriptor, int64_t offset) {
-  const int64_t result = platformSeek(descriptor, offset);
-  if (result >= 0) nextReadAt = result;
-  return result;
-}
+ReadAtCall platformReadAt = nullptr;
 
 // As a disk with a bad spot: the bytes before it come, then the read fails.
-int64_t readFailingFrom(int descriptor, void* buffer, int64_t count) {
-  if (nextReadAt >= failingFrom) return -1;
-  const int64_t got = platformRead(descriptor, buffer, std::min(count, failingFrom - nextReadAt));
-  if (got > 0) nextReadAt += got;
-  return got;
+int64_t readFailingFrom(int descriptor, void* buffer, int64_t count, int64_t offset) {
+  if (offset >= failingFrom) return -1;
+  return platformReadAt(descriptor, buffer, std::min(count, failingFrom - offset), offset);
 }
 
-int64_t failingSeek(int, int64_t) { return -1; }
+int64_t failingRead(int, void*, int64_t, int64_t) { return -1; }
 bool failingStat(int, FileFacts*) { return false; }
 
 // A failed call may still have scribbled over what it was handed.
@@ -61,13 +50,13 @@ bool failingStatLeavingGarbage(int, FileFacts* facts) {
 
 // A signal arrives once, while the first read waits.
 bool interrupted = false;
-int64_t readInterruptedOnce(int descriptor, void* buffer, int64_t count) {
+int64_t readInterruptedOnce(int descriptor, void* buffer, int64_t count, int64_t offset) {
   if (!interrupted) {
     interrupted = true;
     errno = EINTR;
     return -1;
   }
-  return platformRead(descriptor, buffer, count);
+  return platformReadAt(descriptor, buffer, count, offset);
 }
 
 // As a pipe-backed or network file system may: fewer bytes than asked for,
@@ -78,10 +67,10 @@ struct ReadRequest {
   const unsigned char* end;
 };
 std::vector<ReadRequest> readRequests;
-int64_t readSevenAtATime(int descriptor, void* buffer, int64_t count) {
+int64_t readSevenAtATime(int descriptor, void* buffer, int64_t count, int64_t offset) {
   const auto* start = static_cast<const unsigned char*>(buffer);
   readRequests.push_back({start, start + count});
-  return platformRead(descriptor, buffer, std::min<int64_t>(count, 7));
+  return platformReadAt(descriptor, buffer, std::min<int64_t>(count, 7), offset);
 }
 
 // Another program cuts the file to cutTo once a read has reached cutAfter;
@@ -89,10 +78,9 @@ int64_t readSevenAtATime(int descriptor, void* buffer, int64_t count) {
 std::string cutPath;
 int64_t cutAfter = 0;
 int64_t cutTo = 0;
-int64_t readThenCut(int descriptor, void* buffer, int64_t count) {
-  const int64_t got = platformRead(descriptor, buffer, count);
-  if (got > 0) nextReadAt += got;
-  if (nextReadAt >= cutAfter && cutTo >= 0) {
+int64_t readThenCut(int descriptor, void* buffer, int64_t count, int64_t offset) {
+  const int64_t got = platformReadAt(descriptor, buffer, count, offset);
+  if (got > 0 && offset + got >= cutAfter && cutTo >= 0) {
     std::filesystem::resize_file(cutPath, static_cast<std::uintmax_t>(cutTo));
     cutTo = -1;
   }
@@ -103,19 +91,16 @@ class UnreadableFile : public ::testing::Test {
  protected:
   void SetUp() override {
     setValuesAtLoad(&viewer);
-    platformRead = reinterpret_cast<ReadCall>(getFileCall("read"));
-    platformSeek = reinterpret_cast<SeekCall>(getFileCall("seek"));
+    platformReadAt = reinterpret_cast<ReadAtCall>(getFileCall("readAt"));
   }
 
   void TearDown() override {
-    for (const char* name : {"read", "seek", "stat", "identify"})
-      EXPECT_TRUE(setFileCall(name, nullptr));
+    for (const char* name : {"readAt", "stat", "identify"}) EXPECT_TRUE(setFileCall(name, nullptr));
   }
 
   void failReadsFrom(int64_t offset) {
     failingFrom = offset;
-    ASSERT_TRUE(setFileCall("seek", asFileCall(followedSeek)));
-    ASSERT_TRUE(setFileCall("read", asFileCall(readFailingFrom)));
+    ASSERT_TRUE(setFileCall("readAt", asFileCall(readFailingFrom)));
   }
 
   // A file of `size` dots with `needle` at each of `at`.
@@ -226,9 +211,9 @@ TEST_F(UnreadableFile, PrintKeepsTheRowsBeforeTheFailureAndSaysItIsIncomplete) {
   EXPECT_EQ(lines.back().substr(0, 13), "        69984");
 }
 
-TEST_F(UnreadableFile, FailedSeekFailsThePageTheSearchAndThePrint) {
+TEST_F(UnreadableFile, ReadThatAlwaysFailsFailsThePageTheSearchAndThePrint) {
   makeFile(2000, {1000});
-  ASSERT_TRUE(setFileCall("seek", asFileCall(failingSeek)));
+  ASSERT_TRUE(setFileCall("readAt", asFileCall(failingRead)));
   const std::string output = testPath("out.txt");
   view([&](sim::Panel& panel) {
     EXPECT_EQ(shownRows(panel), 0);
@@ -253,7 +238,7 @@ TEST_F(UnreadableFile, FileWhoseFactsCannotBeReadIsNotOpened) {
 TEST_F(UnreadableFile, ReadBrokenOffByASignalIsTriedAgain) {
   makeFile(2000);
   interrupted = false;
-  ASSERT_TRUE(setFileCall("read", asFileCall(readInterruptedOnce)));
+  ASSERT_TRUE(setFileCall("readAt", asFileCall(readInterruptedOnce)));
   view([this](sim::Panel& panel) { EXPECT_EQ(shownRows(panel), 32); });
   EXPECT_TRUE(interrupted);
   EXPECT_TRUE(boxes().empty());
@@ -265,7 +250,7 @@ TEST_F(UnreadableFile, ShortReadIsFollowedByReadsOfTheMissingBytesOnly) {
   path = testPath("viewed.bin");
   std::ofstream(path, std::ios::binary) << bytes;
   readRequests.clear();
-  ASSERT_TRUE(setFileCall("read", asFileCall(readSevenAtATime)));
+  ASSERT_TRUE(setFileCall("readAt", asFileCall(readSevenAtATime)));
   view([&](sim::Panel& panel) {
     readRequests.clear();
     sim::pressKey(panel, kKeyPageDown);  // the last 188 bytes, from offset 512
@@ -305,11 +290,10 @@ TEST_F(UnreadableFile, FailedMeasureKeepsTheSizeAndPositionShown) {
 TEST_F(UnreadableFile, PrintOfAFileCutShortWhileItPrintsSaysItIsIncomplete) {
   cutPath = makeFile(200000);
   cutAfter = 65536 + 1;
-  ASSERT_TRUE(setFileCall("seek", asFileCall(followedSeek)));
   const std::string output = testPath("out.txt");
   view([&](sim::Panel& panel) {
     cutTo = 70000;
-    ASSERT_TRUE(setFileCall("read", asFileCall(readThenCut)));
+    ASSERT_TRUE(setFileCall("readAt", asFileCall(readThenCut)));
     printEntireFile(panel, output);
   });
   EXPECT_EQ(boxes(), std::vector<std::string>{failure(kPrintIncomplete)});
@@ -322,11 +306,10 @@ TEST_F(UnreadableFile, PrintOfAFileCutShortWhileItPrintsSaysItIsIncomplete) {
 TEST_F(UnreadableFile, SearchesOfAFileCutShortWhileScannedStopAtTheNewEnd) {
   cutPath = makeFile(10000, {100, 5000, 9000});
   cutAfter = 5006;
-  ASSERT_TRUE(setFileCall("seek", asFileCall(followedSeek)));
   std::vector<int64_t> hits;
   view([&](sim::Panel& panel) {
     cutTo = 3000;
-    ASSERT_TRUE(setFileCall("read", asFileCall(readThenCut)));
+    ASSERT_TRUE(setFileCall("readAt", asFileCall(readThenCut)));
     for (int step = 0; step < 5 && host.messages.empty(); ++step) {
       search("needle");
       if (host.messages.empty()) hits.push_back(shownOffset(panel));
@@ -337,13 +320,13 @@ TEST_F(UnreadableFile, SearchesOfAFileCutShortWhileScannedStopAtTheNewEnd) {
 }
 
 TEST(FileCalls, AnUnknownNameIsRefusedAndANullPutsThePlatformsCallBack) {
-  const FileCall platform = getFileCall("read");
-  EXPECT_FALSE(setFileCall("unlink", asFileCall(failingSeek)));
+  const FileCall platform = getFileCall("readAt");
+  EXPECT_FALSE(setFileCall("unlink", asFileCall(failingRead)));
   EXPECT_EQ(getFileCall("unlink"), nullptr);
-  ASSERT_TRUE(setFileCall("read", asFileCall(readFailingFrom)));
-  EXPECT_EQ(getFileCall("read"), asFileCall(readFailingFrom));
-  ASSERT_TRUE(setFileCall("read", nullptr));
-  EXPECT_EQ(getFileCall("read"), platform);
+  ASSERT_TRUE(setFileCall("readAt", asFileCall(readFailingFrom)));
+  EXPECT_EQ(getFileCall("readAt"), asFileCall(readFailingFrom));
+  ASSERT_TRUE(setFileCall("readAt", nullptr));
+  EXPECT_EQ(getFileCall("readAt"), platform);
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ namespace fs = std::filesystem;
 constexpr int kRangeChunkTree = 3, kRangeSearchHits = 4;
 const char kFileChanged[] = "File changed while listed; listing incomplete";
 
-ReadCall platformRead = nullptr;
+ReadAtCall platformRead = nullptr;
 int readsUntilChange = 0;
 std::function<void()> change;
 
-int64_t readChangingTheFile(int descriptor, void* buffer, int64_t count) {
+int64_t readChangingTheFile(int descriptor, void* buffer, int64_t count, int64_t offset) {
   if (change && --readsUntilChange == 0) change();
-  return platformRead(descriptor, buffer, count);
+  return platformRead(descriptor, buffer, count, offset);
 }
 
 // A FORM of many small chunks: the walk reads it in several reads, and
@@ -47,14 +47,14 @@ class ListingChangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setValuesAtLoad(&viewer);
-    platformRead = readCall();
+    platformRead = readAtCall();
     viewedPath = testPath("viewed.iff");
     outputPath = testPath("listing.txt");
     std::ofstream(viewedPath, std::ios::binary) << manyChunks();
   }
 
   void TearDown() override {
-    setFileCall("read", nullptr);
+    setFileCall("readAt", nullptr);
     change = nullptr;
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
   }
@@ -71,7 +71,7 @@ class ListingChangeTest : public ::testing::Test {
         sim::setValue(*sim::findControlByLabel(dialog, "Range"), range);
         if (changeAtRead > 0) {
           readsUntilChange = changeAtRead;
-          EXPECT_TRUE(setFileCall("read", asFileCall(readChangingTheFile)));
+          EXPECT_TRUE(setFileCall("readAt", asFileCall(readChangingTheFile)));
         }
         return 1;
       });
@@ -79,7 +79,7 @@ class ListingChangeTest : public ::testing::Test {
       return 0;
     });
     EXPECT_EQ(activateViewer(4, sim::hostGlobal(), nullptr, nullptr), 0);
-    setFileCall("read", nullptr);
+    setFileCall("readAt", nullptr);
     std::vector<std::string> lines;
     std::ifstream in(outputPath);
     for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -39,13 +39,13 @@ const char kCouldntWrite[] = "Couldn't write";
 // What a case's stand-in calls are given to act on.
 std::function<void()> atFirstPrintRead;
 
-int64_t readAfterFirstPrintRead(int descriptor, void* buffer, int64_t count);
+int64_t readAfterFirstPrintRead(int descriptor, void* buffer, int64_t count, int64_t offset);
 
 class PrintOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setValuesAtLoad(&viewer);
-    platformRead = reinterpret_cast<ReadCall>(getFileCall("read"));
+    platformRead = reinterpret_cast<ReadAtCall>(getFileCall("readAt"));
     platformWrite = reinterpret_cast<WriteCall>(getFileCall("write"));
     platformStat = reinterpret_cast<StatCall>(getFileCall("stat"));
     platformOpen = reinterpret_cast<OpenCall>(getFileCall("open"));
@@ -58,7 +58,7 @@ class PrintOutputTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* name : {"open", "close", "read", "truncate", "write", "wait", "stat"})
+    for (const char* name : {"open", "close", "readAt", "truncate", "write", "wait", "stat"})
       setFileCall(name, nullptr);
     atFirstPrintRead = nullptr;
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
@@ -87,7 +87,7 @@ class PrintOutputTest : public ::testing::Test {
         // Armed only now, so the page the viewer drew before is not taken for the print.
         if (whileReading) {
           atFirstPrintRead = whileReading;
-          EXPECT_TRUE(setFileCall("read", asFileCall(readAfterFirstPrintRead)));
+          EXPECT_TRUE(setFileCall("readAt", asFileCall(readAfterFirstPrintRead)));
         }
         return 1;
       });
@@ -117,7 +117,7 @@ class PrintOutputTest : public ::testing::Test {
   std::string viewedPath, outputPath;
 
  public:
-  static ReadCall platformRead;
+  static ReadAtCall platformRead;
   static WriteCall platformWrite;
   static StatCall platformStat;
   static OpenCall platformOpen;
@@ -127,7 +127,7 @@ class PrintOutputTest : public ::testing::Test {
 #endif
 };
 
-ReadCall PrintOutputTest::platformRead = nullptr;
+ReadAtCall PrintOutputTest::platformRead = nullptr;
 WriteCall PrintOutputTest::platformWrite = nullptr;
 StatCall PrintOutputTest::platformStat = nullptr;
 OpenCall PrintOutputTest::platformOpen = nullptr;
@@ -136,13 +136,13 @@ CloseCall PrintOutputTest::platformClose = nullptr;
 WaitCall PrintOutputTest::platformWait = nullptr;
 #endif
 
-int64_t readAfterFirstPrintRead(int descriptor, void* buffer, int64_t count) {
+int64_t readAfterFirstPrintRead(int descriptor, void* buffer, int64_t count, int64_t offset) {
   if (atFirstPrintRead) {
     const std::function<void()> act = atFirstPrintRead;
     atFirstPrintRead = nullptr;
     act();
   }
-  return PrintOutputTest::platformRead(descriptor, buffer, count);
+  return PrintOutputTest::platformRead(descriptor, buffer, count, offset);
 }
 
 // ---- Descriptors a started program could inherit ----------------------------------------
@@ -162,10 +162,10 @@ bool inheritable(int descriptor) {
 // descriptors, and how many of those a started program would inherit.
 int viewedCalls, viewedInheritable, outputCalls, outputInheritable;
 
-int64_t readNotingInheritance(int descriptor, void* buffer, int64_t count) {
+int64_t readNotingInheritance(int descriptor, void* buffer, int64_t count, int64_t offset) {
   ++viewedCalls;
   viewedInheritable += inheritable(descriptor);
-  return PrintOutputTest::platformRead(descriptor, buffer, count);
+  return PrintOutputTest::platformRead(descriptor, buffer, count, offset);
 }
 
 int64_t writeNotingInheritance(int descriptor, const void* buffer, int64_t count) {
@@ -179,7 +179,7 @@ int64_t writeNotingInheritance(int descriptor, const void* buffer, int64_t count
 TEST_F(PrintOutputTest, NeitherTheViewedFileNorTheOutputIsInherited) {
   makeViewedFile(2000);
   viewedCalls = viewedInheritable = outputCalls = outputInheritable = 0;
-  setCall("read", asFileCall(readNotingInheritance));
+  setCall("readAt", asFileCall(readNotingInheritance));
   setCall("write", asFileCall(writeNotingInheritance));
   printInto(outputPath, 0);
   EXPECT_TRUE(boxes().empty());
