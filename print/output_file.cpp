@@ -23,8 +23,8 @@ static void refuseOutput(const char* why) { viewer.messageFuncs->error(why, view
 // name since the viewer last looked: printing into that name would replace
 // what was just saved with a dump of the old version.
 static bool isUnderShownName(const FileIdentity& output) {
-  FileIdentity named;
-  return identifyCall()(viewer.fileName, &named) && sameFileIdentity(named, output);
+  FileFacts named;
+  return identifyCall()(viewer.fileName, &named) && sameFileIdentity(named.identity, output);
 }
 
 // Every check below is made on the descriptor that was opened, never on the

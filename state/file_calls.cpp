@@ -86,14 +86,27 @@ static bool statDescriptor(int descriptor, FileFacts* facts) {
 
 // Opened for no access at all, and sharing everything, so that looking at
 // the name never stands in the way of a program saving under it.
-static bool identifyName(const char* name, FileIdentity* identity) {
+static bool identifyName(const char* name, FileFacts* facts) {
   wchar_t wide[kNameLength];
   if (!toWideName(name, wide, kNameLength)) return false;
   HANDLE handle = openSharedHandle(wide, 0, OPEN_EXISTING);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool named = GetFileType(handle) == FILE_TYPE_DISK && readIdentity(handle, identity);
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool named = GetFileType(handle) == FILE_TYPE_DISK &&
+                     GetFileInformationByHandle(handle, &information) &&
+                     !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   CloseHandle(handle);
-  return named;
+  if (!named) return false;
+  facts->size = static_cast<int64_t>((static_cast<uint64_t>(information.nFileSizeHigh) << 32) |
+                                     information.nFileSizeLow);
+  facts->modified = secondsOfFileTime(information.ftLastWriteTime.dwHighDateTime,
+                                      information.ftLastWriteTime.dwLowDateTime);
+  facts->regular = true;
+  facts->blockDevice = false;
+  facts->identity.volume = information.dwVolumeSerialNumber;
+  facts->identity.index =
+      (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
 }
 
 #else
@@ -126,21 +139,25 @@ static FileIdentity identityOf(const struct stat& status) {
   return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
 }
 
-static bool statDescriptor(int descriptor, FileFacts* facts) {
-  struct stat status;
-  if (fstat(descriptor, &status) != 0) return false;
+static void takeStatus(const struct stat& status, FileFacts* facts) {
   facts->size = status.st_size;
   facts->modified = status.st_mtime;
   facts->regular = S_ISREG(status.st_mode);
   facts->blockDevice = S_ISBLK(status.st_mode);
   facts->identity = identityOf(status);
+}
+
+static bool statDescriptor(int descriptor, FileFacts* facts) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0) return false;
+  takeStatus(status, facts);
   return true;
 }
 
-static bool identifyName(const char* name, FileIdentity* identity) {
+static bool identifyName(const char* name, FileFacts* facts) {
   struct stat status;
   if (stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  *identity = identityOf(status);
+  takeStatus(status, facts);
   return true;
 }
 

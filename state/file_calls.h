@@ -54,9 +54,9 @@ using WriteCall = int64_t (*)(int descriptor, const void* buffer, int64_t count)
 using WaitCall = int (*)(int descriptor, int milliseconds);
 #endif
 
-// "identify": the identity of the regular file the name names now, following
+// "identify": the facts of the regular file the name names now, following
 // symbolic links; false when it names none, or something else.
-using IdentifyCall = bool (*)(const char* name, FileIdentity* identity);
+using IdentifyCall = bool (*)(const char* name, FileFacts* facts);
 
 // Any of them, as the table holds it.
 using FileCall = void (*)();

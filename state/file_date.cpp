@@ -18,15 +18,18 @@ constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
 constexpr int64_t kLastFileTimeSecond = INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970;
 
+time_t secondsOfFileTime(unsigned long high, unsigned long low) {
+  const uint64_t ticks = (static_cast<uint64_t>(high) << 32) | low;
+  return static_cast<time_t>(static_cast<int64_t>(ticks / kTicksPerSecond) -
+                             kSecondsFrom1601To1970);
+}
+
 bool readModifiedTime(int descriptor, time_t* modified) {
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   FILETIME written;
   if (handle == INVALID_HANDLE_VALUE || !GetFileTime(handle, nullptr, nullptr, &written))
     return false;
-  const uint64_t ticks =
-      (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-  *modified =
-      static_cast<time_t>(static_cast<int64_t>(ticks / kTicksPerSecond) - kSecondsFrom1601To1970);
+  *modified = secondsOfFileTime(written.dwHighDateTime, written.dwLowDateTime);
   return true;
 }
 

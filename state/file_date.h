@@ -9,6 +9,9 @@
 // runtime's file status gives the present for times before 1970 or after 3000.
 // False when the system gives no time.
 bool readModifiedTime(int descriptor, time_t* modified);
+// A file time of the system, 100-nanosecond ticks since 1601 in two halves,
+// in seconds since 1970.
+time_t secondsOfFileTime(unsigned long high, unsigned long low);
 #endif
 
 // "%d %b %y %X" in local time, with English month names and a 24-hour time

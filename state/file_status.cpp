@@ -46,12 +46,9 @@ static void takeChangedFacts(const FileFacts& facts) {
 
 // Many programs save by renaming a new file over the old name, and a link
 // may be pointed at a new version: the open handle would go on showing a
-// file the name no longer means. A name that now names nothing (deleted)
-// leaves the open file shown.
+// file the name no longer means. False when it cannot be opened, or is the
+// open file after all.
 static bool followShownName() {
-  FileIdentity named;
-  if (!identifyCall()(viewer.fileName, &named) || sameFileIdentity(named, viewer.fileIdentity))
-    return false;
   FileFacts facts;
   const int descriptor = openViewedFile(viewer.fileName, &facts);
   if (descriptor < 0) return false;
@@ -67,14 +64,28 @@ static bool followShownName() {
   return true;
 }
 
+// The open file's facts now, with one look at the file system: the name's
+// own, where it names the open file. *another when it names another file; a
+// name that names nothing (deleted) leaves the open file to be measured.
+static bool measureShownFile(FileFacts* facts, bool* another) {
+  *another = false;
+  if (identifyCall()(viewer.fileName, facts)) {
+    if (sameFileIdentity(facts->identity, viewer.fileIdentity)) return true;
+    *another = true;
+  }
+  return measureFile(viewer.fileDescriptor, facts);
+}
+
 // Another program may grow, shrink or rewrite the file while it is shown; a
 // size kept from the open would let the page, the search and the print
 // contradict each other and the Size display.
 bool remeasureFile() {
   if (!viewingFile()) return false;
-  if (followShownName()) return true;
   FileFacts facts;
-  if (!measureFile(viewer.fileDescriptor, &facts)) return false;
+  bool another = false;
+  const bool measured = measureShownFile(&facts, &another);
+  if (another && followShownName()) return true;
+  if (!measured) return false;
   if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified) return false;
   takeChangedFacts(facts);
   return true;
@@ -82,11 +93,9 @@ bool remeasureFile() {
 
 bool fileChangedSinceMeasured() {
   FileFacts facts;
-  FileIdentity named;
-  if (!measureFile(viewer.fileDescriptor, &facts) || facts.size != viewer.fileSize ||
-      facts.modified != viewer.fileModified)
-    return true;
-  return identifyCall()(viewer.fileName, &named) && !sameFileIdentity(named, viewer.fileIdentity);
+  bool another = false;
+  if (!measureShownFile(&facts, &another)) return true;
+  return another || facts.size != viewer.fileSize || facts.modified != viewer.fileModified;
 }
 
 void reportReadFailure(const char* text) { viewer.messageFuncs->error(text, viewer.fileName); }
