@@ -49,6 +49,7 @@ write("cut.iff", b"FORM" + struct.pack(">I", 100) + b"TESTAAAA\0\0")
 write("empty.iff", iff(b"FORM", b"TESTxyz"))
 write("odd.iff", b"FORM" + struct.pack(">I", 17) + b"TESTAAAA" + struct.pack(">I", 5) + b"aaaaa")
 write("long.glb", b"glTF" + struct.pack("<II", 2, 40) + struct.pack("<I", 4) + b"JSON{}  ")
+write("below.glb", b"glTF" + struct.pack("<II", 2, 8))
 deep = iff(b"FORM", b"DEEP" + iff(b"LEAF", b"x"))
 for _ in range(17): deep = iff(b"LIST", b"DEEP" + deep)
 write("deep.iff", deep)
@@ -135,6 +136,8 @@ a WAV from Python's wave module|tone.wav||0
 #a GLB longer than its file|long.glb|--check|1
 0 glTF 40 ! runs past the end of the file, length is not the file's size
   12 JSON 4
+#a GLB length below its own header's 12 bytes is the field's|below.glb|--check|1
+0 glTF 8 ! length is not the file's size
 #nesting past the deepest level kept, its line too long for the row|deep.iff|--check|1
 0 LIST 218 DEEP
   12 LIST 206 DEEP
@@ -158,6 +161,35 @@ CASES
 
 "$hexlume" chunks "$scratch/missing.lwo" >/dev/null 2>&1
 expect_equal "a file that is not there" "$?" 2
+
+# Several files: each tree under its name, the worst status of them, a
+# missing one said and passed over; - is standard input.
+actual=$("$hexlume" chunks "$scratch/odd.iff" "$scratch/missing.lwo" - <"$scratch/old.lwo" 2>"$scratch/err")
+expect_equal "several files: the worst status" "$?" 2
+expect_text "several files: each tree under its name" "$actual" "$scratch/odd.iff:
+0 FORM 17 TEST ! pad byte missing
+  12 AAAA 5 ! pad byte missing
+-:
+0 FORM 48 LWOB
+  12 PNTS 12
+  32 SURF 16 \"Plain\"
+    46 COLR 4"
+grep -q "^hexlume chunks: cannot find $scratch/missing.lwo" "$scratch/err" ||
+  fail "several files: the missing one is not said: $(cat "$scratch/err")"
+"$hexlume" chunks "$scratch/box.lwo" "$scratch/text.txt" >/dev/null 2>&1
+expect_equal "several files: no chunks in one is status 1" "$?" 1
+
+# --only: the chunks of those IDs, each under the chunks that hold it.
+expect_text "--only keeps the IDs and what holds them" \
+  "$("$hexlume" chunks "$scratch/box.lwo" --only PNTS,SIZE 2>&1)" "0 FORM 150 LWO2
+  26 PNTS 24
+  76 SURF 74 \"Wood\"
+    112 BLOK 40
+      134 TMAP 18
+        140 SIZE 12"
+expect_text "--only names an ID without its trailing blank" \
+  "$("$hexlume" chunks "$scratch/tone.wav" --only fmt 2>&1)" "0 RIFF 46 WAVE
+  12 fmt\\x20 16"
 "$hexlume" chunks >/dev/null 2>&1
 expect_equal "no file given" "$?" 2
 
