@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "sim/cli/failure_reason.h"
@@ -185,24 +184,9 @@ void jumpTo(Viewer& viewer, const std::string& number) {
   forgetCalls();
 }
 
-sim::Area firstOffsetCells(const Viewer& viewer) {
-  return sim::canvasCells(*viewer.dumpCanvas, 1, 1, 10);
-}
-
 void paintOnly(const sim::Area& area) {
   sim::currentHost().paintedArea = area;
   sim::currentHost().logDraws = false;
-}
-
-int64_t shownOffset(Viewer& viewer) {
-  std::string text = sim::readCanvasCells(*viewer.panel, *viewer.dumpCanvas, 1, 1, 10);
-  int64_t offset = -1;
-  for (char cell : text) {
-    if (cell == ' ' && offset < 0) continue;
-    if (cell < '0' || cell > '9') return -1;
-    offset = (offset < 0 ? 0 : offset * 10) + (cell - '0');
-  }
-  return offset;
 }
 
 }  // namespace cli
@@ -236,11 +220,11 @@ static std::string chunkLinePart(Viewer& viewer, int row) {
 
 // The chunk line is cut at the last cell, whatever is there, even a blank,
 // and goes on on the next line, up to the first line of values.
-static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) {
+InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
   InfoRowShown shown;
   std::string first;
   int row = 1;
-  for (; row <= chunkLineRows; ++row) {
+  for (; row <= kChunkLineRows; ++row) {
     std::string line = chunkLinePart(viewer, row);
     if (row > 1 && startsWith(line, kIntelLead)) break;
     first += line;
@@ -263,10 +247,6 @@ static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) 
   return shown;
 }
 
-InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
-  return readRow(viewer, withValues, kChunkLineRows);
-}
-
 std::vector<std::string> readValueLines(Viewer& viewer) {
   std::vector<std::string> lines;
   for (int row = 2; row <= kInfoRowLines; ++row) {
@@ -275,23 +255,6 @@ std::vector<std::string> readValueLines(Viewer& viewer) {
     lines.push_back(line);
   }
   return lines;
-}
-
-sim::Area chunkLineCells(const Viewer& viewer) {
-  return sim::canvasCells(*viewer.infoRow, 1, 1, kInfoRowCells);
-}
-
-InfoRowShown readChunkLine(Viewer& viewer) {
-  const InfoRowShown first = readRow(viewer, false, 1);
-  if (first.position.size() + 2 + first.chunkLine.size() < kInfoRowCells) return first;
-  std::optional<sim::Area>& painted = sim::currentHost().paintedArea;
-  const std::optional<sim::Area> kept = painted;
-  painted.reset();
-  sim::drawCanvas(*viewer.infoRow);
-  forgetCalls();
-  InfoRowShown shown = readRow(viewer, false, kChunkLineRows);
-  painted = kept;
-  return shown;
 }
 
 }  // namespace cli

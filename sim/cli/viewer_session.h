@@ -89,20 +89,9 @@ struct InfoRowShown {
 InfoRowShown readInfoRow(Viewer& viewer, bool withValues);
 // The row's values lines as the panel breaks them, from the Intel line on.
 std::vector<std::string> readValueLines(Viewer& viewer);
-// The position and the chunk line alone, for a command whose host paints only
-// the row's first line: a chunk line that fills it is read again after the
-// host has painted and redrawn all the lines it may take.
-InfoRowShown readChunkLine(Viewer& viewer);
-// Where readChunkLine needs the panel painted.
-sim::Area chunkLineCells(const Viewer& viewer);
-
-// The offset of the first row on the canvas, as its offsets column shows it; -1 if blank.
-int64_t shownOffset(Viewer& viewer);
-// Where shownOffset reads it: all a command that makes no picture needs painted.
-sim::Area firstOffsetCells(const Viewer& viewer);
-
 // For a command that makes no picture and reads back only area: the host
-// paints nothing else, and keeps no record of the draws.
+// paints nothing else, and keeps no record of the draws. An empty area
+// paints nothing at all.
 void paintOnly(const sim::Area& area);
 
 }  // namespace cli
