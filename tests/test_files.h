@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -165,4 +166,19 @@ inline const ShownDate kShownDates[] = {
 
 inline std::time_t momentOf(const ShownDate& date) {
   return localTime(date.year, date.month, date.day, date.hour, date.minute, date.second);
+}
+
+// A save that writes the new file beside the old one, moves the old one
+// away as a backup and moves the new one into its place. (Windows can also
+// replace in one move when every holder of the old file shares its deletion;
+// Wine refuses to replace any open file, so that move cannot be shown here.)
+inline bool saveByReplacing(const std::filesystem::path& saved, const std::filesystem::path& target,
+                            const std::filesystem::path& backup) {
+#if defined(_WIN32)
+  return MoveFileExW(target.wstring().c_str(), backup.wstring().c_str(), 0) &&
+         MoveFileExW(saved.wstring().c_str(), target.wstring().c_str(), 0);
+#else
+  return std::rename(target.c_str(), backup.c_str()) == 0 &&
+         std::rename(saved.c_str(), target.c_str()) == 0;
+#endif
 }

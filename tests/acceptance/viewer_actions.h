@@ -3,14 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 #include "tests/acceptance/viewer_fixture.h"
 
@@ -25,21 +20,6 @@ inline void jumpTo(sim::Panel& panel, int64_t offset) { jump(panel, std::to_stri
 inline std::string firstRowText(sim::Panel& panel) {
   std::string row = shownPage(panel).printable.text[0];
   return row.erase(row.find_last_not_of(' ') + 1);
-}
-
-// A save that writes the new file beside the old one, moves the old one
-// away as a backup and moves the new one into its place. (Windows can also
-// replace in one move when every holder of the old file shares its deletion;
-// Wine refuses to replace any open file, so that move cannot be shown here.)
-inline bool saveByReplacing(const std::filesystem::path& saved, const std::filesystem::path& target,
-                            const std::filesystem::path& backup) {
-#if defined(_WIN32)
-  return MoveFileExW(target.wstring().c_str(), backup.wstring().c_str(), 0) &&
-         MoveFileExW(saved.wstring().c_str(), target.wstring().c_str(), 0);
-#else
-  return std::rename(target.c_str(), backup.c_str()) == 0 &&
-         std::rename(saved.c_str(), target.c_str()) == 0;
-#endif
 }
 
 // Glyph copies and boxes the module has drawn so far: a redraw adds to it.

@@ -163,19 +163,30 @@ CASES
 expect_equal "a file that is not there" "$?" 2
 
 # Several files: each tree under its name, the worst status of them, a
-# missing one said and passed over; - is standard input.
-actual=$("$hexlume" chunks "$scratch/odd.iff" "$scratch/missing.lwo" - <"$scratch/old.lwo" 2>"$scratch/err")
+# missing one said and passed over.
+actual=$("$hexlume" chunks "$scratch/odd.iff" "$scratch/missing.lwo" "$scratch/old.lwo" 2>"$scratch/err")
 expect_equal "several files: the worst status" "$?" 2
 expect_text "several files: each tree under its name" "$actual" "$scratch/odd.iff:
 0 FORM 17 TEST ! pad byte missing
   12 AAAA 5 ! pad byte missing
--:
+$scratch/old.lwo:
 0 FORM 48 LWOB
   12 PNTS 12
   32 SURF 16 \"Plain\"
     46 COLR 4"
 grep -q "^hexlume chunks: cannot find $scratch/missing.lwo" "$scratch/err" ||
   fail "several files: the missing one is not said: $(cat "$scratch/err")"
+# - is standard input, where the command reads it (not on Windows).
+if [ "$platform" = linux ]; then
+  expect_text "standard input listed as -" "$("$hexlume" chunks - "$scratch/odd.iff" <"$scratch/old.lwo")" "-:
+0 FORM 48 LWOB
+  12 PNTS 12
+  32 SURF 16 \"Plain\"
+    46 COLR 4
+$scratch/odd.iff:
+0 FORM 17 TEST ! pad byte missing
+  12 AAAA 5 ! pad byte missing"
+fi
 "$hexlume" chunks "$scratch/box.lwo" "$scratch/text.txt" >/dev/null 2>&1
 expect_equal "several files: no chunks in one is status 1" "$?" 1
 

@@ -77,7 +77,7 @@ for command in view shot dump find chunks; do
   expect_equal "$command --help exits 0" "$?" 0
   grep -q "^usage: hexlume $command" <<<"$help" || fail "$command --help shows no usage"
   # One rule for every command that writes to standard output, told in its help.
-  [ "$command" = view ] || grep -q "Exit 0 .*, 1 .*, 2 .*, 141 " <<<"$(tr '\n' ' ' <<<"$help")" ||
+  [ "$command" = view ] || grep -q "Exit 0 .*, 1 .*, 2 .*, 141 " <<<"$(tr -d '\r' <<<"$help" | tr '\n' ' ')" ||
     fail "$command --help gives no exit statuses"
 done
 "$hexlume" --help | grep -q "hexlume COMMAND --help" || fail "hexlume --help lists no commands"

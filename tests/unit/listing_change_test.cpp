@@ -113,7 +113,9 @@ const Change kChanges[] = {
        const std::string other = path + ".new";
        std::ofstream(other, std::ios::binary)
            << chunk_fixtures::iff("RIFF", "WAVE" + chunk_fixtures::riff("data", "x"));
-       fs::rename(other, path);
+       fs::remove(path + ".old");
+       // Wine refuses to replace an open file in one move: the old one moves away first.
+       EXPECT_TRUE(saveByReplacing(other, path, path + ".old"));
      }},
 };
 
