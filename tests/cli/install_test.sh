@@ -87,7 +87,7 @@ while IFS='|' read -r command option values; do
 done <<'CASES'
 dump|--type|byte word long float double
 find|--mode|text hex current
-dump|--order|intel motorola
+dump|--order|intel motorola little big
 dump|--range|page file
 CASES
 expect_equal "a file name" "$(cd "$scratch" && complete_line dump dat)" "data.bin"
