@@ -4,12 +4,14 @@
 # the licence and a changelog as Debian wants them, passes lintian without an
 # error or a warning, and its command runs from the unpacked tree.
 # Arguments: the command, the platform, the build tree, the project's version,
-# the module's folder under the prefix.
+# the module's folder under the prefix, and 1 when the tree strips its binaries
+# as a release does.
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${3:?the build tree}
 version=${4:?the project version}
 module_folder=${5:?the module folder}
+strips=${6:?whether the binaries are stripped}
 
 # CPack's own install step, run from a copy that keeps its manifest here.
 sed "s|^set(CPACK_INSTALL_CMAKE_PROJECTS .*|set(CPACK_INSTALL_CMAKE_PROJECTS \"$(scratch_install_script "$build");Hexlume;ALL;/\")|" \
@@ -49,11 +51,15 @@ expect_equal "the changelog's latest entry is this version" \
 zcat "$scratch/root/usr/share/man/man1/hexlume.1.gz" | grep -q '^\.TH HEXLUME 1' ||
   fail "the gzipped man page is not the man page"
 
-if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning --no-tag-display-limit "$package" >"$scratch/lintian.log" 2>&1 ||
-    fail "lintian finds errors or warnings: $(grep -E '^[EW]:' "$scratch/lintian.log")"
-else
-  fail "lintian is missing (scripts/install-packages installs it)"
+# lintian judges the package users get; a tree that keeps its debug
+# information in the binaries (the sanitizer build) makes no such package.
+if [ "$strips" = 1 ]; then
+  if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --no-tag-display-limit "$package" >"$scratch/lintian.log" 2>&1 ||
+      fail "lintian finds errors or warnings: $(grep -E '^[EW]:' "$scratch/lintian.log")"
+  else
+    fail "lintian is missing (scripts/install-packages installs it)"
+  fi
 fi
 
 printf 'abcNEEDLE' >"$scratch/data.bin"
