@@ -68,10 +68,10 @@ static void putProblem(ChunkText* out, const Chunk& chunk, int problem) {
       putChunkText(out, "nested deeper than ");
       return putChunkNumber(out, kMaxChunkDepth);
     case kChunkLeftoverInside:
-      putChunkNumber(out, chunk.leftover);
+      putChunkNumber(out, chunk.leftoverInside);
       return putChunkText(out, " bytes left over inside");
     case kChunkLeftoverAfter:
-      putChunkNumber(out, chunk.leftover);
+      putChunkNumber(out, chunk.leftoverAfter);
       return putChunkText(out, " bytes left over after it");
   }
 }
@@ -135,13 +135,36 @@ static int firstShownLevel(const ChunkSpot& spot, int room) {
   return first;
 }
 
+// A count in groups of three digits, as a person reads a large one.
+static void putGroupedCount(ChunkText* out, int64_t count) {
+  char digits[24];
+  ChunkText plain{digits, sizeof digits, 0};
+  putChunkNumber(&plain, count);
+  for (int at = 0; at < plain.length; ++at) {
+    if (at > 0 && (plain.length - at) % 3 == 0) putChunkText(out, ",");
+    put(out, digits + at, 1);
+  }
+}
+
+// How far a walk that ran out of headers got, in place of the chunks below.
+static void putWalkSoFar(ChunkText* out, const ChunkSpot& spot) {
+  if (spot.depth > 0) putChunkText(out, " > ");
+  putChunkText(out, "... chunk ");
+  putGroupedCount(out, spot.chunksWalked);
+  putChunkText(out, " of this level so far");
+}
+
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity) {
   ChunkText out{text, capacity, 0};
   text[0] = '\0';
+  if (spot.walkUnfinished && spot.depth == 0) return putWalkSoFar(&out, spot);
   if (spot.depth == 0) return;
   char place[256];
   ChunkText placeOut{place, sizeof place, 0};
-  putPlace(&placeOut, spot);
+  if (spot.walkUnfinished)
+    putWalkSoFar(&placeOut, spot);
+  else
+    putPlace(&placeOut, spot);
   // A deep path gives up its middle levels, rather than the place its line ends with.
   int first = firstShownLevel(spot, capacity - 1 - placeOut.length);
   if (first == spot.depth && spot.depth > 1) first = spot.depth - 1;
