@@ -82,6 +82,31 @@ TEST(ChunkLine, NamesAndIdsReadOneWayOnly) {
   }
 }
 
+TEST(ChunkLine, LongNameIsShortenedBeforeThePlaceOrAProblem) {
+  const std::string surface = iff("SURF", name("AVeryLongSurfaceNameThatGoesOnAndOn") + name(""));
+  const struct {
+    std::string bytes;
+    int capacity;
+    const char* line;
+  } cases[] = {
+      {iff("FORM", "LWO2" + surface), 200,
+       R"(FORM LWO2 > SURF "AVeryLongSurfaceNameThatGoesOnAndOn"  -8 of 38)"},
+      {iff("FORM", "LWO2" + surface), 50, R"(FORM LWO2 > SURF "AVeryLongSurfaceN..."  -8 of 38)"},
+      {iff("FORM", "LWO2" + surface + "xyz\0"s), 70,
+       R"(FORM LWO2 > SURF "AVeryLon..."  -8 of 38 ! 4 bytes left over after it)"},
+      // Where even that is too long, the outermost's form type goes too.
+      {iff("FORM", "LWO2" + surface), 25, R"(FORM ... > SURF "..."  -)"},
+  };
+  for (const auto& c : cases) {
+    ViewedChunks viewed(c.bytes);
+    ChunkSpot spot;
+    ASSERT_TRUE(locateChunks(12, &spot));
+    std::vector<char> text(static_cast<size_t>(c.capacity));
+    formatChunkSpot(spot, text.data(), c.capacity);
+    EXPECT_EQ(std::string(text.data()), c.line) << c.capacity;
+  }
+}
+
 TEST(ChunkLine, DeepPathGivesUpItsMiddleLevelsBeforeItsEnd) {
   std::string chunk = iff("FORM", "DEEP" + iff("LEAF", "x"));
   for (int level = 1; level < kMaxChunkDepth + 2; ++level) chunk = iff("LIST", "DEEP" + chunk);
