@@ -149,7 +149,9 @@ static std::string fitChunkRuler(const std::string& position, const std::string&
     items.pop_back();
   }
   int hidden = 0;
-  if (items.size() > 1 && items[1].rfind("(", 0) == 0) {
+  const std::string moreEnd = " more)";
+  if (items.size() > 1 && items[1].rfind("(", 0) == 0 && items[1].size() > moreEnd.size() &&
+      items[1].compare(items[1].size() - moreEnd.size(), moreEnd.size(), moreEnd) == 0) {
     hidden = std::atoi(items[1].c_str() + 1);
     items.erase(items.begin() + 1);
   }
@@ -166,8 +168,15 @@ static std::string fitChunkRuler(const std::string& position, const std::string&
   const size_t quote = path.rfind(" \"");
   if (path.size() + place.size() > width && quote != std::string::npos && quote > lead.size() &&
       path.back() == '"') {
-    const size_t keep = width > place.size() + quote + 6 ? width - place.size() - quote - 6 : 0;
-    path = path.substr(0, quote + 2 + std::min(keep, path.size() - quote - 3)) + "...\"";
+    // Whole characters as the name shows them: a \xHH, \\ or \" is one.
+    const size_t room = width > place.size() + 4 ? width - place.size() - 4 : 0;
+    size_t end = quote + 2;
+    while (end < path.size() - 1) {
+      const size_t piece = path[end] != '\\' ? 1 : path[end + 1] == 'x' ? 4 : 2;
+      if (end + piece > room) break;
+      end += piece;
+    }
+    path = path.substr(0, end) + "...\"";
   }
   return (path + place).substr(0, width);
 }
