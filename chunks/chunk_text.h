@@ -8,10 +8,12 @@
 // in the header, at least the size in the pad byte or a trailer); then " ! "
 // and the chunk's problems, separated by ", ". An ID or name byte outside
 // '!'..'~' reads \xHH. A path too long for the capacity keeps its outermost
-// chunk and as many of the innermost as fit, with "(N more)" between.
+// chunk and as many of the innermost as fit, with "(N more)" between. A
+// lookup that ran out of headers tells how far into its level it got.
 //   FORM LWO2 > SURF "Default" > BLOK > IMAP  +12 of 34
 //   PNG chunk in its header:  IDAT  -8 of 8192 ! CRC mismatch
 //   LIST DEEP > (12 more) > LIST DEEP > LIST DEEP  -8 of 218
+//   FORM ZERO > ... chunk 2,000,000 of this level so far
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,7 @@ static void takeFacts(const FileFacts& facts) {
   viewer.fileSize = facts.size;
   viewer.fileModified = facts.modified;
   viewer.fileIdentity = facts.identity;
+  viewer.fileChanged = facts.changed;
   showFileFacts(facts);
 }
 
@@ -86,7 +87,9 @@ bool remeasureFile() {
   const bool measured = measureShownFile(&facts, &another);
   if (another && followShownName()) return true;
   if (!measured) return false;
-  if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified) return false;
+  if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified &&
+      facts.changed == viewer.fileChanged)
+    return false;
   takeChangedFacts(facts);
   return true;
 }
@@ -95,7 +98,8 @@ bool fileChangedSinceMeasured() {
   FileFacts facts;
   bool another = false;
   if (!measureShownFile(&facts, &another)) return true;
-  return another || facts.size != viewer.fileSize || facts.modified != viewer.fileModified;
+  return another || facts.size != viewer.fileSize || facts.modified != viewer.fileModified ||
+         facts.changed != viewer.fileChanged;
 }
 
 void reportReadFailure(const char* text) { viewer.messageFuncs->error(text, viewer.fileName); }

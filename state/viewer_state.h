@@ -12,6 +12,7 @@
 #include "host/raster.h"
 #include "state/chunk_records.h"
 #include "state/file_calls.h"
+#include "state/file_name.h"
 
 enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
 enum ByteOrder { kIntel = 0, kMotorola = 1 };
@@ -42,7 +43,6 @@ constexpr int kRowsPerPage = 32;
 constexpr int kMaxColumns = 16;
 constexpr int kMaxPageSize = kMaxColumns * kRowsPerPage;
 constexpr int kScrollSteps = 1000;  // the scroll slider's range is 0 to this
-constexpr int kNameLength = 256;
 constexpr int kPatternLength = 64;
 constexpr int kLineLength = 64;
 // The print reads whole pages at a time, as many as fit in this many bytes.
@@ -64,6 +64,7 @@ struct ViewerState {
   int64_t fileSize;
   time_t fileModified;
   FileIdentity fileIdentity;  // of the open file, to tell when its name names another
+  int64_t fileChanged;        // FileFacts::changed of the open file
   int64_t unreadablePage;     // where the page last failed to be read, or -1
 
   // Paging

@@ -64,9 +64,9 @@ class ListingPrintTest : public ViewerTest {
 TEST_F(ListingPrintTest, ChunkTreeListsEveryChunkAndTheKeyVisitsExactlyThoseHeaders) {
   const std::string path = writeTestFile("object.lwo", objectBytes());
   const std::vector<std::string> expected = {
-      "0 FORM 150 LWO2",         "  12 TAGS 5",       "  26 PNTS 24",        "  58 POLS 9",
-      "  76 SURF 74 \"Wo\"od\"", "    92 COLR 14",    "    112 BLOK 40",     "      118 IMAP 10",
-      "        126 ENAB 2",      "      134 TMAP 18", "        140 SIZE 12",
+      "0 FORM 150 LWO2",           "  12 TAGS 5",       "  26 PNTS 24",        "  58 POLS 9",
+      "  76 SURF 74 \"Wo\\\"od\"", "    92 COLR 14",    "    112 BLOK 40",     "      118 IMAP 10",
+      "        126 ENAB 2",        "      134 TMAP 18", "        140 SIZE 12",
   };
   std::vector<int64_t> visited;
   runViewer([&](sim::Panel& panel) {
@@ -95,11 +95,11 @@ TEST_F(ListingPrintTest, OnlyKeepsTheChunksOfTheIdsUnderTheChunksThatHoldThem) {
       {"a top-level ID", "PNTS", {"0 FORM 150 LWO2", "  26 PNTS 24"}},
       {"two IDs, the second deep",
        "TAGS,ENAB",
-       {"0 FORM 150 LWO2", "  12 TAGS 5", "  76 SURF 74 \"Wo\"od\"", "    112 BLOK 40",
+       {"0 FORM 150 LWO2", "  12 TAGS 5", "  76 SURF 74 \"Wo\\\"od\"", "    112 BLOK 40",
         "      118 IMAP 10", "        126 ENAB 2"}},
       {"siblings share the chunks that hold them",
        "IMAP,TMAP",
-       {"0 FORM 150 LWO2", "  76 SURF 74 \"Wo\"od\"", "    112 BLOK 40", "      118 IMAP 10",
+       {"0 FORM 150 LWO2", "  76 SURF 74 \"Wo\\\"od\"", "    112 BLOK 40", "      118 IMAP 10",
         "      134 TMAP 18"}},
       {"a part of an ID is not the ID", "TAG", {}},
       {"an ID the file lacks", "VMAP", {}},

@@ -228,7 +228,7 @@ TEST_F(UnreadableFile, ReadThatAlwaysFailsFailsThePageTheSearchAndThePrint) {
 TEST_F(UnreadableFile, FileWhoseFactsCannotBeReadIsNotOpened) {
   makeFile(2000);
   ASSERT_TRUE(setFileCall("stat", asFileCall(failingStat)));
-  view([this](sim::Panel& panel) {
+  view([](sim::Panel& panel) {
     sim::pressKey(panel, kKeyPageDown);
     EXPECT_FALSE(viewingFile());
   });
