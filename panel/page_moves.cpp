@@ -18,11 +18,40 @@ static int64_t saturatingAdd(int64_t a, int64_t b) {
   return sum;
 }
 
-void moveTo(int64_t base, int64_t delta) {
-  if (!viewingFile()) return;
-  viewer.position = clampedToFile(saturatingAdd(base, delta));
+// The one writer of the position: the page there, with the reading point on it.
+static void showPageAt(int64_t position, int64_t readingPoint) {
+  viewer.position = position;
+  viewer.readingPoint = readingPoint;
   showPositionOnSlider();
   redrawPageAndRow();
+}
+
+// A move of the page takes the reading point to the page's first byte.
+void moveTo(int64_t base, int64_t delta) {
+  if (!viewingFile()) return;
+  const int64_t target = clampedToFile(saturatingAdd(base, delta));
+  showPageAt(target, target);
+}
+
+// Within the page only the point's cells and the row are drawn again, so
+// stepping through records costs less than a page. A point that would leave
+// the page takes it a row along when it lands within a row of its edge, so
+// that what was read stays in sight; farther off, the page starts at it.
+void movePointTo(int64_t target) {
+  if (!viewingFile() || target < 0 || target >= viewedExtent()) return;
+  if (target >= viewer.position && target < pageEnd()) {
+    const int64_t before = viewer.readingPoint;
+    viewer.readingPoint = target;
+    clearReadingMark(before);
+    drawReadingMark();
+    redrawInfoRow();
+  } else if (target < viewer.position) {
+    const int64_t rowBack = viewer.position - viewer.columns;
+    showPageAt(target >= rowBack ? (rowBack < 0 ? 0 : rowBack) : target, target);
+  } else {
+    const bool nextRow = target < viewer.position + viewer.pageSize + viewer.columns;
+    showPageAt(nextRow ? viewer.position + viewer.columns : target, target);
+  }
 }
 
 void onScroll(LWControl* control, void*) {

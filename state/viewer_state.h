@@ -60,6 +60,9 @@ struct ViewerState {
 
   // Paging
   int64_t position;
+  // Where the values lines and the field line read: a byte of the page, its
+  // first after every open and every move of the page by a specified action.
+  int64_t readingPoint;
   int columns;
   int pageSize;
   int sliderDragging;
@@ -105,6 +108,7 @@ struct ViewerState {
   LWPanel* panel;
   LWRaster* glyphRasters[3];
   LWRaster* iconRaster;
+  LWRaster* markRaster;  // the reading point's cells, made when first shown
   LWValue intValue;
   LWValue stringValue;
   LWPanControlDesc controlDesc;

@@ -127,13 +127,18 @@ static void drawViewer(const TerminalViewer& terminal) {
   for (const std::string& hint : hintLines(terminal)) mvaddstr(line++, 0, hint.c_str());
   attroff(A_DIM);
   // The panel's row below the controls has no room of its own on 40 lines:
-  // its first line, the position and the chunk line, stands on the last
-  // line, below the four that the key hints or the values may take.
+  // its first line, the reading point and the chunk line, stands on the last
+  // line, below the four that the key hints or the values may take. There the
+  // field line, which names its chunk, stands in for the chunk line; a taller
+  // terminal gives it the line below.
   const int rulerRow = kScreenRows - 1;
   if (terminal.fileOpen && !terminal.quitArmed) {
     const InfoRowShown row = readInfoRow(*terminal.viewer, false);
-    std::string ruler = row.position + (row.chunkLine.empty() ? "" : "  " + row.chunkLine);
+    const bool fieldBelow = LINES > kScreenRows;
+    const std::string& detail = row.fieldLine.empty() || fieldBelow ? row.chunkLine : row.fieldLine;
+    std::string ruler = row.position + (detail.empty() ? "" : "  " + detail);
     mvaddstr(rulerRow, 0, ruler.substr(0, kScreenColumns - 1).c_str());
+    if (fieldBelow) mvaddstr(kScreenRows, 0, row.fieldLine.substr(0, kScreenColumns - 1).c_str());
   } else if (terminal.quitArmed)
     mvaddstr(rulerRow, 0, "Esc again to quit");
   showScreen();

@@ -15,13 +15,15 @@
 namespace cli {
 
 // The row as the module draws it: 78 cells wide, the position and chunk line
-// on up to three lines, then each byte order led by its name.
+// on up to three lines, the field line led by its name, then each byte order
+// led by its name.
 constexpr int kInfoRowCells = 78;
 constexpr int kChunkLineRows = 3;
 constexpr int kInfoRowLines = kChunkLineRows + 4;
 constexpr int kInfoRowHeight = 12 * kInfoRowLines + 6;
 constexpr const char* kIntelLead = "Intel    ";
 constexpr const char* kMotorolaLead = "Motorola ";
+constexpr const char* kFieldLead = "Field    ";
 
 const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
 const char* const kOrderNames[] = {"intel", "motorola"};
@@ -233,14 +235,18 @@ static std::string chunkLinePart(Viewer& viewer, int row) {
 }
 
 // The chunk line is cut at the last cell, whatever is there, even a blank,
-// and goes on on the next line, up to the first line of values.
+// and goes on on the next line, up to the field line or the first line of values.
 static InfoRowShown readRow(Viewer& viewer, bool withValues, int chunkLineRows) {
   InfoRowShown shown;
   std::string first;
   int row = 1;
   for (; row <= chunkLineRows; ++row) {
     std::string line = chunkLinePart(viewer, row);
-    if (row > 1 && startsWith(line, kIntelLead)) break;
+    if (row > 1 && (startsWith(line, kIntelLead) || startsWith(line, kFieldLead))) {
+      if (startsWith(line, kFieldLead))
+        shown.fieldLine = withoutTrailingBlanks(infoRowLine(viewer, row).substr(9));
+      break;
+    }
     first += line;
   }
   first = withoutTrailingBlanks(first);
