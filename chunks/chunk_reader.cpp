@@ -19,10 +19,7 @@ static void dropReadAhead() {
   viewer.chunkReader.aheadSize = kFirstReadAhead;
 }
 
-// Every byte the reader takes from the file comes through here, served from
-// the bytes read ahead where they hold it. A failure is remembered for the
-// caller, which reports it as every other read failure is.
-static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
+FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
   // A move's new chunk starts at the position, whose page was just read.
   if (copyPageBytes(offset, buffer, count)) return FileRead{count, false};
   ChunkReader& reader = viewer.chunkReader;
@@ -56,6 +53,7 @@ void forgetChunks() {
   viewer.chunkReader.known = false;
   viewer.chunkReader.pathDepth = 0;
   viewer.chunkReader.index.depth = -1;
+  viewer.fieldReader.index.valid = false;
 }
 
 int refreshChunkReader() {
@@ -217,6 +215,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
   const int64_t fileEnd = viewer.fileSize;
   *chunk = Chunk{};
   chunk->header = offset;
+  chunk->scope = level.scope;
   chunk->inner = kScopeNone;
   chunk->contentChecked = true;
   unsigned char header[16];

@@ -11,6 +11,7 @@
 #include "host/panel.h"
 #include "host/raster.h"
 #include "state/chunk_records.h"
+#include "state/field_records.h"
 #include "state/file_calls.h"
 
 enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
@@ -96,6 +97,8 @@ struct ViewerState {
 
   // Chunks: the path last looked up and the checkpoints of one wide level
   ChunkReader chunkReader;
+  // Fields: the record starts of one chunk of variable-length records
+  FieldReader fieldReader;
 
   // Host services and handles, renewed at every activation
   LWPanelFuncs* panelFuncs;
