@@ -60,6 +60,8 @@ int refreshChunkReader() {
   ChunkReader& reader = viewer.chunkReader;
   reader.readFailed = false;
   dropReadAhead();
+  // The field reader's bytes too: the file may have changed since.
+  viewer.fieldReader.windowLength = 0;
   if (!viewingFile()) return -1;
   if (reader.known && reader.fileSize == viewer.fileSize &&
       reader.fileModified == viewer.fileModified)

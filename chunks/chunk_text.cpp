@@ -1,7 +1,9 @@
 #include "chunks/chunk_text.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "chunks/field_walk.h"
 #include "render/position_values.h"
 #include "state/viewer_state.h"
 
@@ -38,12 +40,137 @@ void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count) {
   put(out, text, writeIdText(bytes, count, text));
 }
 
+static void putHex(ChunkText* out, uint32_t value, int digits) {
+  static const char hexDigits[] = "0123456789ABCDEF";
+  char text[11] = "0x";
+  for (int i = 0; i < digits; ++i) text[2 + i] = hexDigits[(value >> (4 * (digits - 1 - i))) & 15];
+  put(out, text, 2 + digits);
+}
+
+void putQuotedText(ChunkText* out, int64_t at, int64_t end) {
+  // More than a line holds is never shown.
+  constexpr int kShownText = 256;
+  const int count = static_cast<int>(std::clamp<int64_t>(end - at, 0, kShownText));
+  const unsigned char* bytes = count > 0 ? fieldBytes(at, count, end) : nullptr;
+  if (count > 0 && !bytes) return;
+  const void* nul = bytes ? std::memchr(bytes, 0, static_cast<size_t>(count)) : nullptr;
+  const int shown = !bytes ? 0
+                    : nul  ? static_cast<int>(static_cast<const unsigned char*>(nul) - bytes)
+                           : count;
+  putChunkText(out, "\"");
+  putChunkBytes(out, bytes, shown);
+  if (!nul && end - at > shown) putChunkText(out, "...");
+  putChunkText(out, "\"");
+}
+
+void putFieldValue(ChunkText* out, const FieldContext& context, const FieldHit& hit) {
+  const ChunkField& row = *hit.row;
+  if (row.type == kFieldS0 || row.type == kFieldZ0 || row.type == kFieldRest)
+    return putQuotedText(out, hit.start, std::min(hit.start + hit.size, context.limit));
+  if (hit.start + hit.size > context.limit) return;
+  const unsigned char* bytes = fieldBytes(hit.start, static_cast<int>(hit.size), context.limit);
+  int64_t number = 0;
+  if (!bytes) return;
+  switch (row.type) {
+    case kFieldVec12:
+    case kFieldCol12:
+    case kFieldF4: {
+      // The values line's own text for these bytes.
+      PositionValues values;
+      formatPositionValues(bytes, 4, context.littleEndian ? kIntel : kMotorola, &values);
+      return putChunkText(out, values.text[kValueF32]);
+    }
+    case kFieldId4:
+      return putChunkBytes(out, bytes, 4);
+    case kFieldCrc:
+      fieldNumber(context, kFieldU4, hit.start, &number);
+      return putHex(out, static_cast<uint32_t>(number), 8);
+    case kFieldCount10:
+      fieldNumber(context, kFieldU2, hit.start, &number);
+      putChunkNumber(out, number & 0x3FF);
+      if (number & 0xFC00) {
+        putChunkText(out, " (flag bits ");
+        putHex(out, static_cast<uint32_t>(number & 0xFC00), 4);
+        putChunkText(out, ")");
+      }
+      return;
+    default:
+      fieldNumber(context, row.type, hit.start, &number);
+      if (row.refersTo) {
+        putChunkText(out, row.refersTo);
+        putChunkText(out, " ");
+      }
+      return putChunkNumber(out, number);
+  }
+}
+
+// A detail's pattern with its value where the '#' stands, and an "s" for
+// the '~' unless the number is 1.
+static void putDetailPattern(ChunkText* out, const char* pattern, const FieldContext& context,
+                             const FieldHit* hit, int64_t count, bool countCut) {
+  if (hit && !fieldNumber(context, hit->row->type, hit->start, &count)) count = 0;
+  putChunkText(out, " ");
+  for (const char* at = pattern; *at; ++at) {
+    if (*at == '~') {
+      if (count != 1 || countCut) putChunkText(out, "s");
+    } else if (*at != '#') {
+      put(out, at, 1);
+    } else if (hit) {
+      putFieldValue(out, context, *hit);
+    } else {
+      putChunkNumber(out, count);
+      if (countCut) putChunkText(out, "+");
+    }
+  }
+}
+
+// The records counted for a detail: from the size where they are all one
+// size, else walked over the first bytes only, with "+" where more follow.
+static void putRecordCount(ChunkText* out, const FieldContext& context) {
+  const ChunkField& row = context.rows.first[context.recordRow];
+  const int64_t bytes = context.limit - context.recordsStart;
+  if (context.fixedRecordSize > 0) {
+    const int64_t size = context.fixedRecordSize;
+    return putDetailPattern(out, row.detail, context, nullptr, (bytes + size - 1) / size, false);
+  }
+  const int64_t counted = std::min<int64_t>(context.limit, context.recordsStart + kChunkReadLength);
+  int64_t count = 0;
+  int64_t at = context.recordsStart;
+  FieldHit ignored;
+  while (at < counted) {
+    const FieldsWalked walked =
+        walkFields(context, context.recordRow, context.rows.count, at, -1, &ignored);
+    if (walked.failed) return;
+    at = walked.end;
+    ++count;
+  }
+  putDetailPattern(out, row.detail, context, nullptr, count, at < context.limit);
+}
+
+static void putFieldDetails(ChunkText* out, const Chunk& chunk) {
+  FieldContext context;
+  if (chunk.problems & kChunkHeaderCut || !readFieldHead(chunk, &context)) return;
+  for (int index = 0; index < context.recordRow; ++index) {
+    const ChunkField& row = context.rows.first[index];
+    if (!row.detail || context.headAt[index] < 0) continue;
+    // A number the chunk cuts short tells nothing; a name tells what it holds.
+    const bool whole = context.headAt[index] + context.headSize[index] <= context.limit;
+    if (!whole && row.type != kFieldS0) continue;
+    const FieldHit hit{&row, context.headAt[index], context.headSize[index], -1, -1, 0};
+    putDetailPattern(out, row.detail, context, &hit, 0, false);
+  }
+  if (context.recordRow < context.rows.count && context.rows.first[context.recordRow].detail)
+    putRecordCount(out, context);
+}
+
 void putChunkDetail(ChunkText* out, const Chunk& chunk) {
-  if (chunk.detailLength == 0) return;
-  putChunkText(out, chunk.detailQuoted ? " \"" : " ");
-  putChunkBytes(out, chunk.detail, chunk.detailLength);
-  if (chunk.detailCut) putChunkText(out, "...");
-  if (chunk.detailQuoted) putChunkText(out, "\"");
+  if (chunk.detailLength > 0) {
+    putChunkText(out, chunk.detailQuoted ? " \"" : " ");
+    putChunkBytes(out, chunk.detail, chunk.detailLength);
+    if (chunk.detailCut) putChunkText(out, "...");
+    if (chunk.detailQuoted) putChunkText(out, "\"");
+  }
+  putFieldDetails(out, chunk);
 }
 
 static void putProblem(ChunkText* out, const Chunk& chunk, int problem) {

@@ -55,27 +55,34 @@ constexpr ChunkField kChunkFields[] = {
      .name = "",
      .type = kFieldS0,
      .repeat = kFieldRecord,
-     .record = "tag"},
-    {.scopes = kObject, .chunk = "LAYR", .name = "number", .type = kFieldU2},
+     .record = "tag",
+     .detail = "# tag~"},
+    {.scopes = kObject, .chunk = "LAYR", .name = "number", .type = kFieldU2, .detail = "#"},
     {.scopes = kObject, .chunk = "LAYR", .name = "flags", .type = kFieldU2},
     {.scopes = kObject, .chunk = "LAYR", .name = "pivot", .type = kFieldVec12},
-    {.scopes = kObject, .chunk = "LAYR", .name = "name", .type = kFieldS0},
+    {.scopes = kObject, .chunk = "LAYR", .name = "name", .type = kFieldS0, .detail = "#"},
     {.scopes = kObject,
      .chunk = "LAYR",
      .name = "parent",
      .type = kFieldU2,
-     .repeat = kFieldOnceIfRoom},
+     .repeat = kFieldOnceIfRoom,
+     .detail = "parent #"},
     {.scopes = kObject,
      .chunk = "PNTS",
      .name = "",
      .type = kFieldVec12,
      .repeat = kFieldRecord,
-     .record = "point"},
+     .record = "point",
+     .detail = "# point~"},
     {.scopes = kObject, .chunk = "BBOX", .name = "min", .type = kFieldVec12},
     {.scopes = kObject, .chunk = "BBOX", .name = "max", .type = kFieldVec12},
-    {.scopes = kObject, .chunk = "VMAP", .name = "type", .type = kFieldId4},
-    {.scopes = kObject, .chunk = "VMAP", .name = "dimension", .type = kFieldU2},
-    {.scopes = kObject, .chunk = "VMAP", .name = "name", .type = kFieldS0},
+    {.scopes = kObject, .chunk = "VMAP", .name = "type", .type = kFieldId4, .detail = "#"},
+    {.scopes = kObject,
+     .chunk = "VMAP",
+     .name = "dimension",
+     .type = kFieldU2,
+     .detail = "dimension #"},
+    {.scopes = kObject, .chunk = "VMAP", .name = "name", .type = kFieldS0, .detail = "#"},
     {.scopes = kObject,
      .chunk = "VMAP",
      .name = "point",
@@ -87,9 +94,13 @@ constexpr ChunkField kChunkFields[] = {
      .name = "value",
      .type = kFieldF4,
      .repeat = kFieldPerDimension},
-    {.scopes = kObject, .chunk = "VMAD", .name = "type", .type = kFieldId4},
-    {.scopes = kObject, .chunk = "VMAD", .name = "dimension", .type = kFieldU2},
-    {.scopes = kObject, .chunk = "VMAD", .name = "name", .type = kFieldS0},
+    {.scopes = kObject, .chunk = "VMAD", .name = "type", .type = kFieldId4, .detail = "#"},
+    {.scopes = kObject,
+     .chunk = "VMAD",
+     .name = "dimension",
+     .type = kFieldU2,
+     .detail = "dimension #"},
+    {.scopes = kObject, .chunk = "VMAD", .name = "name", .type = kFieldS0, .detail = "#"},
     {.scopes = kObject,
      .chunk = "VMAD",
      .name = "point",
@@ -106,7 +117,7 @@ constexpr ChunkField kChunkFields[] = {
      .name = "value",
      .type = kFieldF4,
      .repeat = kFieldPerDimension},
-    {.scopes = kObject, .chunk = "POLS", .name = "type", .type = kFieldId4},
+    {.scopes = kObject, .chunk = "POLS", .name = "type", .type = kFieldId4, .detail = "#"},
     {.scopes = kObject,
      .chunk = "POLS",
      .name = "vertex count",
@@ -119,7 +130,7 @@ constexpr ChunkField kChunkFields[] = {
      .type = kFieldVx,
      .repeat = kFieldPerCount,
      .refersTo = "point"},
-    {.scopes = kObject, .chunk = "PTAG", .name = "type", .type = kFieldId4},
+    {.scopes = kObject, .chunk = "PTAG", .name = "type", .type = kFieldId4, .detail = "#"},
     {.scopes = kObject,
      .chunk = "PTAG",
      .name = "polygon",
@@ -133,7 +144,7 @@ constexpr ChunkField kChunkFields[] = {
     {.scopes = kObject, .chunk = "ENVL", .name = "index", .type = kFieldVx},
     {.scopes = kObject, .chunk = "DESC", .name = "text", .type = kFieldS0},
     {.scopes = kObject, .chunk = "TEXT", .name = "text", .type = kFieldS0},
-    {.scopes = kClipParts, .chunk = "STIL", .name = "name", .type = kFieldS0},
+    {.scopes = kClipParts, .chunk = "STIL", .name = "name", .type = kFieldS0, .detail = "#"},
     {.scopes = scope(kScopeLwo2), .chunk = "SURF", .name = "name", .type = kFieldS0},
     {.scopes = scope(kScopeLwo2), .chunk = "SURF", .name = "source", .type = kFieldS0},
     // LWO3 writes names in a chunk whose ID is four blanks.
@@ -168,7 +179,8 @@ constexpr ChunkField kChunkFields[] = {
      .name = "",
      .type = kFieldVec12,
      .repeat = kFieldRecord,
-     .record = "point"},
+     .record = "point",
+     .detail = "# point~"},
     {.scopes = kOlderObject,
      .chunk = "SRFS",
      .name = "",
@@ -192,15 +204,15 @@ constexpr ChunkField kChunkFields[] = {
      .name = "surface",
      .type = kFieldI2,
      .repeat = kFieldInRecord},
-    // A negative surface: its polygon's detail polygons follow, as records.
+    // A negative surface: detail polygons follow the polygon, as records of their own.
     {.scopes = kOlderObject,
      .chunk = "POLS",
      .name = "detail polygons",
      .type = kFieldU2,
      .repeat = kFieldIfNegative},
-    {.scopes = kOlderObject, .chunk = "LAYR", .name = "number", .type = kFieldU2},
+    {.scopes = kOlderObject, .chunk = "LAYR", .name = "number", .type = kFieldU2, .detail = "#"},
     {.scopes = kOlderObject, .chunk = "LAYR", .name = "flags", .type = kFieldU2},
-    {.scopes = kOlderObject, .chunk = "LAYR", .name = "name", .type = kFieldS0},
+    {.scopes = kOlderObject, .chunk = "LAYR", .name = "name", .type = kFieldS0, .detail = "#"},
     {.scopes = kOlderObject, .chunk = "SURF", .name = "name", .type = kFieldS0},
     {.scopes = kOlderSurface, .chunk = "COLR", .name = "red", .type = kFieldU1},
     {.scopes = kOlderSurface, .chunk = "COLR", .name = "green", .type = kFieldU1},
@@ -209,8 +221,12 @@ constexpr ChunkField kChunkFields[] = {
     {.scopes = kOlderSurface, .chunk = "FLAG", .name = "flags", .type = kFieldU2},
 
     // PNG.
-    {.scopes = scope(kScopePng), .chunk = "IHDR", .name = "width", .type = kFieldU4},
-    {.scopes = scope(kScopePng), .chunk = "IHDR", .name = "height", .type = kFieldU4},
+    {.scopes = scope(kScopePng), .chunk = "IHDR", .name = "width", .type = kFieldU4, .detail = "#"},
+    {.scopes = scope(kScopePng),
+     .chunk = "IHDR",
+     .name = "height",
+     .type = kFieldU4,
+     .detail = "x #"},
     {.scopes = scope(kScopePng), .chunk = "IHDR", .name = "bit depth", .type = kFieldU1},
     {.scopes = scope(kScopePng), .chunk = "IHDR", .name = "colour type", .type = kFieldU1},
     {.scopes = scope(kScopePng), .chunk = "IHDR", .name = "compression", .type = kFieldU1},
@@ -221,13 +237,43 @@ constexpr ChunkField kChunkFields[] = {
 
     // WAVE, little-endian as every RIFF.
     {.scopes = scope(kScopeRiff), .chunk = "fmt ", .name = "format", .type = kFieldU2},
-    {.scopes = scope(kScopeRiff), .chunk = "fmt ", .name = "channels", .type = kFieldU2},
-    {.scopes = scope(kScopeRiff), .chunk = "fmt ", .name = "sample rate", .type = kFieldU4},
+    {.scopes = scope(kScopeRiff),
+     .chunk = "fmt ",
+     .name = "channels",
+     .type = kFieldU2,
+     .detail = "# channel~"},
+    {.scopes = scope(kScopeRiff),
+     .chunk = "fmt ",
+     .name = "sample rate",
+     .type = kFieldU4,
+     .detail = "# Hz"},
     {.scopes = scope(kScopeRiff), .chunk = "fmt ", .name = "byte rate", .type = kFieldU4},
     {.scopes = scope(kScopeRiff), .chunk = "fmt ", .name = "block align", .type = kFieldU2},
     {.scopes = scope(kScopeRiff), .chunk = "fmt ", .name = "bits per sample", .type = kFieldU2},
 };
 constexpr int kChunkFieldCount = sizeof kChunkFields / sizeof kChunkFields[0];
+
+constexpr bool sameChunk(const ChunkField& a, const ChunkField& b) {
+  return a.scopes == b.scopes && a.part == b.part && a.chunk[0] == b.chunk[0] &&
+         a.chunk[1] == b.chunk[1] && a.chunk[2] == b.chunk[2] && a.chunk[3] == b.chunk[3];
+}
+
+// The most fields any chunk's head holds before its records.
+constexpr int longestHead() {
+  int longest = 0;
+  int head = 0;
+  bool inRecords = false;
+  for (int row = 0; row < kChunkFieldCount; ++row) {
+    if (row > 0 && !sameChunk(kChunkFields[row], kChunkFields[row - 1])) {
+      head = 0;
+      inRecords = false;
+    }
+    inRecords = inRecords || kChunkFields[row].repeat == kFieldRecord;
+    if (!inRecords && ++head > longest) longest = head;
+  }
+  return longest;
+}
+static_assert(longestHead() <= kMaxHeadFields, "every head field has its place kept");
 
 bool rowMatches(const ChunkField& row, int chunkScope, const unsigned char* id, int part) {
   return row.part == part && (row.scopes & scope(chunkScope)) &&

@@ -51,7 +51,14 @@ struct ChunkField {
   int repeat = kFieldOnce;         // FieldRepeat
   const char* record = nullptr;    // on a kFieldRecord row: what a record is called
   const char* refersTo = nullptr;  // what an index counts, shown before it ("point 118")
+  // In the chunk's line, where '#' stands for the value: a head field's
+  // value, or on a record's row the number of records; '~' is an "s"
+  // unless the number is 1 ("# point~").
+  const char* detail = nullptr;
 };
+
+// The fields before a chunk's records (its head): no table has more.
+constexpr int kMaxHeadFields = 8;
 
 // The rows of a chunk's fields, consecutive in the table.
 struct FieldRows {

@@ -1,11 +1,12 @@
 // The field line and the record moves on chunks made from bytes, held
 // against readings of the same bytes written out here.
+#include "chunks/field_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "chunks/field_reader.h"
 #include "tests/unit/chunk_fixtures.h"
 
 namespace {
