@@ -58,7 +58,9 @@ void putQuotedText(ChunkText* out, int64_t at, int64_t end) {
                     : nul  ? static_cast<int>(static_cast<const unsigned char*>(nul) - bytes)
                            : count;
   putChunkText(out, "\"");
-  putChunkBytes(out, bytes, shown);
+  // In pieces that putChunkBytes takes.
+  for (int piece = 0; piece < shown; piece += kChunkDetailLength)
+    putChunkBytes(out, bytes + piece, std::min(shown - piece, kChunkDetailLength));
   if (!nul && end - at > shown) putChunkText(out, "...");
   putChunkText(out, "\"");
 }

@@ -15,7 +15,7 @@ struct RecordSpot {
   int64_t start;
   int64_t end;
   int64_t previous;  // -1 for none
-  int64_t count;     // records in the chunk, -1 while not known
+  int64_t count;     // records in the chunk, -1 where they differ in length
 };
 
 enum FindRecordResult { kRecordFound, kRecordCounting, kRecordUnreadable };
@@ -98,8 +98,8 @@ FindRecordResult findRecord(const Chunk& chunk, const FieldContext& context, int
     if (walked.failed) return kRecordUnreadable;
     if (at == index.frontier && !index.complete) extendFieldIndex(walked.end, context.limit);
     if (target < walked.end) {
-      *spot =
-          RecordSpot{number, at, walked.end, previous, index.complete ? index.frontierNumber : -1};
+      // Not counted even where the walk knows: a place reads the same whatever came before.
+      *spot = RecordSpot{number, at, walked.end, previous, -1};
       return kRecordFound;
     }
     previous = at;

@@ -23,7 +23,7 @@ struct FieldIndex {
   int64_t frontier;          // the first record not yet walked past
   int64_t frontierNumber;    // its number
   int64_t frontierPrevious;  // the record before it, -1 for none
-  bool complete;             // the frontier reached the records' end: frontierNumber counts them
+  bool complete;             // the frontier reached the records' end
   int64_t checkpoints[kFieldCheckpoints];
 };
 
