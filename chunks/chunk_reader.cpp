@@ -53,6 +53,7 @@ void forgetChunks() {
   viewer.chunkReader.known = false;
   viewer.chunkReader.pathDepth = 0;
   viewer.chunkReader.index.depth = -1;
+  viewer.chunkReader.walkStop.depth = -1;
   viewer.fieldReader.index.valid = false;
 }
 
@@ -63,7 +64,8 @@ int refreshChunkReader() {
   // The field reader's bytes too: the file may have changed since.
   viewer.fieldReader.windowLength = 0;
   if (!viewingFile()) return -1;
-  if (reader.known && reader.fileSize == viewer.fileSize &&
+  if (reader.known && sameFileIdentity(reader.fileIdentity, viewer.fileIdentity) &&
+      reader.fileChanged == viewer.fileChanged && reader.fileSize == viewer.fileSize &&
       reader.fileModified == viewer.fileModified)
     return reader.format;
   forgetChunks();
@@ -71,6 +73,8 @@ int refreshChunkReader() {
   const FileRead got = readChunkBytes(0, firstBytes, sizeof firstBytes);
   if (got.failed) return -1;
   reader.format = recogniseChunkFormat(firstBytes, got.count);
+  reader.fileIdentity = viewer.fileIdentity;
+  reader.fileChanged = viewer.fileChanged;
   reader.fileSize = viewer.fileSize;
   reader.fileModified = viewer.fileModified;
   reader.known = true;
@@ -260,7 +264,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
   } else if (level.end <= fileEnd && level.end > chunk->end &&
              level.end - chunk->end < layout.headerSize) {
     chunk->problems |= kChunkLeftoverAfter;
-    chunk->leftover = level.end - chunk->end;
+    chunk->leftoverAfter = level.end - chunk->end;
   }
 
   if (const ChunkContainer* row = findChunkContainer(level.scope, chunk->id, nullptr)) {
@@ -272,7 +276,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
       const int64_t inside = chunk->dataEnd - chunk->childStart;
       if (inside > 0 && inside < kChunkLayouts[chunk->inner].headerSize) {
         chunk->problems |= kChunkLeftoverInside;
-        chunk->leftover = inside;
+        chunk->leftoverInside = inside;
       }
     }
   }

@@ -8,10 +8,12 @@
 // in the header, at least the size in the pad byte or a trailer); then " ! "
 // and the chunk's problems, separated by ", ". An ID or name byte outside
 // '!'..'~' reads \xHH. A path too long for the capacity keeps its outermost
-// chunk and as many of the innermost as fit, with "(N more)" between.
+// chunk and as many of the innermost as fit, with "(N more)" between. A
+// lookup that ran out of headers tells how far into its level it got.
 //   FORM LWO2 > SURF "Default" > BLOK > IMAP  +12 of 34
 //   PNG chunk in its header:  IDAT  -8 of 8192 ! CRC mismatch
 //   LIST DEEP > (12 more) > LIST DEEP > LIST DEEP  -8 of 218
+//   FORM ZERO > ... chunk 2,000,000 of this level so far
 #pragma once
 
 #include <cstdint>
@@ -40,7 +42,10 @@ void putChunkDetail(ChunkText* out, const Chunk& chunk);
 // A field's value as the field line shows it, at full precision; a name in
 // double quotes. Nothing where a number's bytes are not all there.
 void putFieldValue(ChunkText* out, const FieldContext& context, const FieldHit& hit);
-// The text in the file's bytes [at, end), up to a NUL, in double quotes.
-void putQuotedText(ChunkText* out, int64_t at, int64_t end);
+// The text in the file's bytes [at, end), up to a NUL and at most longest
+// bytes of it, in double quotes, with "..." where it goes on.
+void putQuotedText(ChunkText* out, int64_t at, int64_t end, int longest);
+// The most of a text the field line shows: more than its row holds.
+constexpr int kFieldTextShown = 256;
 // " ! " and every problem of the chunk, or nothing.
 void putChunkProblems(ChunkText* out, const Chunk& chunk);

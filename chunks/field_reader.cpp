@@ -111,7 +111,8 @@ FindRecordResult findRecord(const Chunk& chunk, const FieldContext& context, int
 
 const Chunk* chunkAt(int64_t offset) {
   ChunkSpot spot;
-  if (!locateChunks(offset, &spot) || spot.depth == 0) return nullptr;
+  // A lookup that ran out of headers has not found the chunk yet.
+  if (!locateChunks(offset, &spot) || spot.depth == 0 || spot.walkUnfinished) return nullptr;
   return &innermostChunk(spot);
 }
 
@@ -178,7 +179,7 @@ void putHeadDetail(ChunkText* out, const FieldContext& context) {
   }
   if (context.nameAt >= 0) {
     putChunkText(out, " ");
-    putQuotedText(out, context.nameAt, context.recordsStart);
+    putQuotedText(out, context.nameAt, context.recordsStart, kChunkDetailLength);
   }
 }
 

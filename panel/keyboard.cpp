@@ -7,6 +7,7 @@
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/info_row.h"
 #include "panel/page_moves.h"
 #include "panel/search_event.h"
 #include "panel/viewer_events.h"
@@ -82,6 +83,7 @@ static const KeyRecipe kCharacterKeys[] = {
 };
 
 // Where no chunk lies that way, a chunk key does nothing, not even a redraw.
+// Where its lookup ran out of headers, the row tells how far the walk got.
 static const MoveKeyRecipe kChunkKeys[] = {
     {']', nextChunkTarget},  {'[', previousChunkTarget},  {'>', innerChunkTarget},
     {'<', outerChunkTarget}, {'}', followingChunkTarget},
@@ -127,7 +129,10 @@ void onKey(LWPanel*, void*, int key) {
   if (runCharacterKey(code)) return;
   if (const MoveKeyRecipe* chunkKey = findMoveKey(kChunkKeys, code)) {
     const int64_t target = chunkKey->target(viewer.position);
-    if (target != kNoChunkTarget) moveTo(0, target);
+    if (target != kNoChunkTarget)
+      moveTo(0, target);
+    else if (chunkLookupUnfinished())
+      redrawInfoRow();
   } else if (const MoveKeyRecipe* moveKey = findMoveKey(kMoveKeys, code)) {
     moveTo(moveKey->target(viewer.position), 0);
   }

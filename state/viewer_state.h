@@ -57,6 +57,7 @@ struct ViewerState {
   int64_t fileSize;
   time_t fileModified;
   FileIdentity fileIdentity;  // of the open file, to tell when its name names another
+  int64_t fileChanged;        // FileFacts::changed of the open file
   int64_t unreadablePage;     // where the page last failed to be read, or -1
 
   // Paging

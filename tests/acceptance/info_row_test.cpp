@@ -2,8 +2,10 @@
 // position and the chunk line follow the chunk keys as they follow every move.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "host/codes.h"
 #include "tests/acceptance/viewer_actions.h"
 #include "tests/chunk_bytes.h"
 
@@ -120,6 +122,35 @@ TEST_F(InfoRowTest, AnotherFileOfTheSameSizeAndDateShowsItsOwnChunks) {
     EXPECT_EQ(rowLine(panel, 1), "0x00000000  RIFF WAVE  -8 of 360");
     return 0;
   });
+}
+
+// A file saved over by one of the same size and the same time, renamed over
+// it (rsync -t, two saves in a second) or written into it (cp -p): the row
+// shows the new file's chunks at the next step, as the page does.
+TEST_F(InfoRowTest, FileSavedOverWithTheSameSizeAndTimeShowsTheNewChunks) {
+  const std::string object = lwo2Object();
+  const std::string wave =
+      riff("RIFF", "WAVE" + riff("data", std::string(object.size() - 20, '\0')));
+  for (bool inPlace : {false, true}) {
+    const std::string viewed = writeTestFile(inPlace ? "written.lwo" : "renamed.lwo", object);
+    const std::string saved = writeTestFile("saved.wav", wave);
+    const auto time = std::filesystem::last_write_time(viewed);
+    runViewer([&](sim::Panel& panel) {
+      openInViewer(panel, viewed);
+      EXPECT_EQ(rowLine(panel, 1), "0x00000000  FORM LWO2  -8 of 360");
+      if (inPlace) {
+        std::ofstream(viewed, std::ios::binary | std::ios::in) << wave;
+      } else {
+        std::filesystem::last_write_time(saved, time);
+        std::filesystem::rename(saved, viewed);
+      }
+      std::filesystem::last_write_time(viewed, time);
+      sim::pressKey(panel, kKeyEnd);
+      sim::pressKey(panel, kKeyHome);
+      EXPECT_EQ(rowLine(panel, 1), "0x00000000  RIFF WAVE  -8 of 360") << "in place: " << inPlace;
+      return 0;
+    });
+  }
 }
 
 }  // namespace
