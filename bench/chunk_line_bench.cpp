@@ -2,7 +2,9 @@
 // headers written, the data left as holes). Read against DrawPage/type:0 of
 // the same run: after a jump the line must cost no more than a page draw,
 // and a step to the next chunk, line included, must leave room for 50,000
-// steps a second with a page draw each. The reader's memory is a counter.
+// steps a second with a page draw each. On a 9 GiB sparse file of zeros
+// behind a FORM header, a jump anywhere, line included, must cost no more
+// than 50 page draws. The reader's memory is a counter.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,14 +57,42 @@ struct SparseForm {
   }
 };
 
+// 9 GiB of zeros after "FORM", its largest size and "ZERO": hundreds of
+// millions of empty chunks, in the FORM and after it at the top level.
+struct SparseZeros {
+  std::string path;
+  SparseZeros() {
+    const char* folder = std::getenv("TMPDIR");
+    path = std::string(folder ? folder : "/tmp") + "/hexlume-chunk-zeros-bench." +
+           std::to_string(getpid()) + ".iff";
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const unsigned char header[12] = {'F',  'O',  'R', 'M', 0xFF, 0xFF,
+                                      0xFF, 0xF0, 'Z', 'E', 'R',  'O'};
+    const bool written = descriptor >= 0 && ftruncate(descriptor, int64_t{9} << 30) == 0 &&
+                         pwrite(descriptor, header, 12, 0) == 12;
+    if (descriptor >= 0) close(descriptor);
+    if (!written) path.clear();
+  }
+  ~SparseZeros() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+};
+
 // The viewer viewing the file, as after it was opened; false when it cannot be.
-bool viewSparseForm(benchmark::State& state) {
-  static const SparseForm form;
-  if (!viewingFile() && !form.path.empty()) {
+bool viewSparseFile(benchmark::State& state, const std::string& path) {
+  static std::string viewed;
+  if (viewingFile() && viewed != path) {
+    closeCall()(viewer.fileDescriptor);
+    viewer.fileDescriptor = -1;
+  }
+  if (!viewingFile() && !path.empty()) {
     FileFacts facts{};
-    viewer.fileDescriptor = openViewedFile(form.path.c_str(), &facts);
+    viewer.fileDescriptor = openViewedFile(path.c_str(), &facts);
     viewer.fileSize = facts.size;
     viewer.fileModified = facts.modified;
+    viewer.fileIdentity = facts.identity;
+    viewed = path;
+    forgetChunks();
   }
   if (!viewingFile()) {
     state.SkipWithError("cannot write the sparse file");
@@ -70,6 +100,11 @@ bool viewSparseForm(benchmark::State& state) {
   }
   state.counters["reader_bytes"] = sizeof viewer.chunkReader;
   return true;
+}
+
+bool viewSparseForm(benchmark::State& state) {
+  static const SparseForm form;
+  return viewSparseFile(state, form.path);
 }
 
 void showLine(int64_t position) {
@@ -117,8 +152,20 @@ void chunkLineFirstJumpToEnd(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kChunkCount);
 }
 
+// Jumps anywhere into 9 GiB of zeros, each with its line: every lookup
+// stops at its budget of headers, wherever the checkpoints have got.
+void chunkLineJumpIntoZeros(benchmark::State& state) {
+  static const SparseZeros zeros;
+  if (!viewSparseFile(state, zeros.path)) return;
+  std::mt19937_64 random(9);
+  for (auto _ : state)
+    showLine(static_cast<int64_t>(random() % static_cast<uint64_t>(viewer.fileSize)));
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(chunkLineJumpIntoZeros)->Name("ChunkLine/JumpIntoZeros");
 BENCHMARK(chunkLineAfterJump)->Name("ChunkLine/AfterJump");
 BENCHMARK(chunkLineStepNext)->Name("ChunkLine/StepNext");
 BENCHMARK(chunkLineFirstJumpToEnd)

@@ -36,48 +36,66 @@ static void extendIndex(int64_t next) {
   index.checkpoints[index.count++] = next;
 }
 
+// A place a walk of a level can start from.
+struct WalkStart {
+  int64_t at;
+  int64_t previous;  // -1 where not known
+  int64_t number;
+};
+
 // Where a walk of the indexed level towards position can start: the last
 // checkpoint at or before it, or the frontier when that is nearer.
-static void startFromIndex(int64_t position, int64_t* at, int64_t* previous) {
+static WalkStart startFromIndex(int64_t position) {
   const ChunkIndex& index = viewer.chunkReader.index;
-  if (index.frontier <= position) {
-    *at = index.frontier;
-    *previous = index.frontierPrevious;
-    return;
-  }
+  if (index.frontier <= position)
+    return WalkStart{index.frontier, index.frontierPrevious, index.frontierNumber};
   const int64_t* last =
       std::upper_bound(index.checkpoints, index.checkpoints + index.count, position);
-  *at = *(last - 1);
-  *previous = -1;
+  const int64_t checkpoint = last - 1 - index.checkpoints;
+  return WalkStart{index.checkpoints[checkpoint], -1, checkpoint * index.stride};
 }
 
-enum FindResult { kChildFound, kNoChildThere, kChildUnreadable };
+// A start nearer position than from, when candidate is one.
+static void takeNearer(const WalkStart& candidate, int64_t position, WalkStart* from) {
+  if (candidate.at <= position && candidate.at > from->at) *from = candidate;
+}
+
+enum FindResult { kChildFound, kNoChildThere, kChildUnreadable, kBudgetSpent };
 
 // The chunk of the level that holds position, with the header of the one
 // before it. The walk starts at the nearest place known: the level's start,
-// a checkpoint, or the chunk the last lookup found at this level. Where no
-// chunk holds position, *stop is where the level's chunks end.
+// a checkpoint, the chunk the last lookup found at this level, or where the
+// last walk of the level ran out of headers. Where no chunk holds position,
+// *stop is where the level's chunks end.
 static FindResult findChildAt(int depth, const ChunkLevel& level, const ChunkLevel* last,
                               int64_t position, ChunkLevel* found, int64_t* stop) {
   if (position < level.start) return kNoChildThere;
-  const ChunkIndex& index = viewer.chunkReader.index;
+  ChunkReader& reader = viewer.chunkReader;
+  const ChunkIndex& index = reader.index;
   for (;;) {
     const bool indexed = index.depth == depth && index.levelStart == level.start;
-    int64_t at = level.start;
-    int64_t previous = -1;
-    if (indexed) startFromIndex(position, &at, &previous);
-    if (last && !last->chunk.stopsLevel && last->chunk.end <= position && last->chunk.end > at) {
-      at = last->chunk.end;
-      previous = last->chunk.header;
-    } else if (last && last->chunk.header <= position && last->chunk.header > at) {
-      at = last->chunk.header;
-      previous = last->previous;
-    }
-    for (int steps = 0;; ++steps) {
+    WalkStart from{level.start, -1, 0};
+    if (indexed) from = startFromIndex(position);
+    if (last && !last->chunk.stopsLevel)
+      takeNearer(WalkStart{last->chunk.end, last->chunk.header, last->number + 1}, position, &from);
+    if (last)
+      takeNearer(WalkStart{last->chunk.header, last->previous, last->number}, position, &from);
+    const ChunkWalkStop& walkStop = reader.walkStop;
+    if (walkStop.depth == depth && walkStop.levelStart == level.start)
+      takeNearer(WalkStart{walkStop.at, walkStop.previous, walkStop.number}, position, &from);
+    int64_t at = from.at;
+    int64_t previous = from.previous;
+    for (int64_t number = from.number;; ++number) {
       if (!chunkFollows(level, at)) {
         *stop = at;
         return kNoChildThere;
       }
+      if (reader.headersLeft == 0) {
+        reader.walkStop = ChunkWalkStop{depth, level.start, at, previous, number};
+        reader.lookupUnfinished = true;
+        return kBudgetSpent;
+      }
+      --reader.headersLeft;
       Chunk chunk;
       if (!readChunk(level, at, depth, false, &chunk)) return kChildUnreadable;
       if (indexed && at == index.frontier) extendIndex(chunk.end);
@@ -85,6 +103,7 @@ static FindResult findChildAt(int depth, const ChunkLevel& level, const ChunkLev
         *found = level;
         found->chunk = chunk;
         found->previous = previous;
+        found->number = number;
         return kChildFound;
       }
       if (chunk.stopsLevel) {
@@ -93,7 +112,7 @@ static FindResult findChildAt(int depth, const ChunkLevel& level, const ChunkLev
       }
       previous = at;
       at = chunk.end;
-      if (!indexed && steps == kWalkWithoutIndex) break;
+      if (!indexed && number - from.number == kWalkWithoutIndex) break;
     }
     adoptIndex(depth, level.start);
   }
@@ -104,6 +123,8 @@ bool locateChunks(int64_t position, ChunkSpot* spot) {
   const int format = refreshChunkReader();
   if (format < 0) return false;
   ChunkReader& reader = viewer.chunkReader;
+  reader.headersLeft = kChunkHeadersPerLookup;
+  reader.lookupUnfinished = false;
   ChunkLevel level = topChunkLevel(format);
   for (int depth = 0; depth < kMaxChunkDepth; ++depth) {
     ChunkLevel& cached = reader.path[depth];
@@ -116,6 +137,11 @@ bool locateChunks(int64_t position, ChunkSpot* spot) {
       if (result != kChildFound) {
         reader.pathDepth = depth;
         if (result == kChildUnreadable) return false;
+        if (result == kBudgetSpent) {
+          spot->walkUnfinished = true;
+          spot->chunksWalked = reader.walkStop.number;
+          return true;
+        }
         if (depth > 0 && position >= stop) spot->leftoverHere = level.end - stop;
         break;
       }
@@ -139,8 +165,15 @@ bool locateChunks(int64_t position, ChunkSpot* spot) {
   return true;
 }
 
+bool chunkLookupUnfinished() { return viewer.chunkReader.lookupUnfinished; }
+
 const Chunk& innermostChunk(const ChunkSpot& spot) {
   return viewer.chunkReader.path[spot.depth - 1].chunk;
+}
+
+// The chunks at position, found whole: a move has no target before then.
+static bool locateWhole(int64_t position, ChunkSpot* spot) {
+  return locateChunks(position, spot) && !spot->walkUnfinished;
 }
 
 // Before the first chunk (PNG's signature), the first chunk comes next.
@@ -156,14 +189,14 @@ static int64_t siblingAfter(const ChunkLevel& level) {
 
 int64_t nextChunkTarget(int64_t position) {
   ChunkSpot spot;
-  if (!locateChunks(position, &spot)) return kNoChunkTarget;
+  if (!locateWhole(position, &spot)) return kNoChunkTarget;
   if (spot.depth == 0) return firstChunkAfter(position);
   return siblingAfter(viewer.chunkReader.path[spot.depth - 1]);
 }
 
 int64_t followingChunkTarget(int64_t position) {
   ChunkSpot spot;
-  if (!locateChunks(position, &spot)) return kNoChunkTarget;
+  if (!locateWhole(position, &spot)) return kNoChunkTarget;
   if (spot.depth == 0) return firstChunkAfter(position);
   const Chunk& chunk = innermostChunk(spot);
   if (chunkHasChildren(chunk) && position < chunk.childStart) return chunk.childStart;
@@ -176,7 +209,7 @@ int64_t followingChunkTarget(int64_t position) {
 
 int64_t previousChunkTarget(int64_t position) {
   ChunkSpot spot;
-  if (!locateChunks(position, &spot) || spot.depth == 0) return kNoChunkTarget;
+  if (!locateWhole(position, &spot) || spot.depth == 0) return kNoChunkTarget;
   const int depth = spot.depth - 1;
   const ChunkLevel& level = viewer.chunkReader.path[depth];
   if (position != level.chunk.header) return level.chunk.header;
@@ -191,14 +224,17 @@ int64_t previousChunkTarget(int64_t position) {
 
 int64_t innerChunkTarget(int64_t position) {
   ChunkSpot spot;
-  if (!locateChunks(position, &spot) || spot.depth == 0) return kNoChunkTarget;
+  if (!locateWhole(position, &spot) || spot.depth == 0) return kNoChunkTarget;
   const Chunk& chunk = innermostChunk(spot);
   if (chunkHasChildren(chunk)) return chunk.childStart;
-  return chunk.dataStart < viewer.fileSize ? chunk.dataStart : kNoChunkTarget;
+  // A chunk without data has nothing inside to go to: its data start is
+  // already the next chunk's header.
+  const bool hasData = chunk.dataStart < chunk.dataEnd && chunk.dataStart < viewer.fileSize;
+  return hasData ? chunk.dataStart : kNoChunkTarget;
 }
 
 int64_t outerChunkTarget(int64_t position) {
   ChunkSpot spot;
-  if (!locateChunks(position, &spot) || spot.depth < 2) return kNoChunkTarget;
+  if (!locateWhole(position, &spot) || spot.depth < 2) return kNoChunkTarget;
   return viewer.chunkReader.path[spot.depth - 2].chunk.header;
 }

@@ -19,10 +19,7 @@ static void dropReadAhead() {
   viewer.chunkReader.aheadSize = kFirstReadAhead;
 }
 
-// Every byte the reader takes from the file comes through here, served from
-// the bytes read ahead where they hold it. A failure is remembered for the
-// caller, which reports it as every other read failure is.
-static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
+FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
   // A move's new chunk starts at the position, whose page was just read.
   if (copyPageBytes(offset, buffer, count)) return FileRead{count, false};
   ChunkReader& reader = viewer.chunkReader;
@@ -56,14 +53,19 @@ void forgetChunks() {
   viewer.chunkReader.known = false;
   viewer.chunkReader.pathDepth = 0;
   viewer.chunkReader.index.depth = -1;
+  viewer.chunkReader.walkStop.depth = -1;
+  viewer.fieldReader.index.valid = false;
 }
 
 int refreshChunkReader() {
   ChunkReader& reader = viewer.chunkReader;
   reader.readFailed = false;
   dropReadAhead();
+  // The field reader's bytes too: the file may have changed since.
+  viewer.fieldReader.windowLength = 0;
   if (!viewingFile()) return -1;
-  if (reader.known && reader.fileSize == viewer.fileSize &&
+  if (reader.known && sameFileIdentity(reader.fileIdentity, viewer.fileIdentity) &&
+      reader.fileChanged == viewer.fileChanged && reader.fileSize == viewer.fileSize &&
       reader.fileModified == viewer.fileModified)
     return reader.format;
   forgetChunks();
@@ -71,6 +73,8 @@ int refreshChunkReader() {
   const FileRead got = readChunkBytes(0, firstBytes, sizeof firstBytes);
   if (got.failed) return -1;
   reader.format = recogniseChunkFormat(firstBytes, got.count);
+  reader.fileIdentity = viewer.fileIdentity;
+  reader.fileChanged = viewer.fileChanged;
   reader.fileSize = viewer.fileSize;
   reader.fileModified = viewer.fileModified;
   reader.known = true;
@@ -217,6 +221,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
   const int64_t fileEnd = viewer.fileSize;
   *chunk = Chunk{};
   chunk->header = offset;
+  chunk->scope = level.scope;
   chunk->inner = kScopeNone;
   chunk->contentChecked = true;
   unsigned char header[16];
@@ -259,7 +264,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
   } else if (level.end <= fileEnd && level.end > chunk->end &&
              level.end - chunk->end < layout.headerSize) {
     chunk->problems |= kChunkLeftoverAfter;
-    chunk->leftover = level.end - chunk->end;
+    chunk->leftoverAfter = level.end - chunk->end;
   }
 
   if (const ChunkContainer* row = findChunkContainer(level.scope, chunk->id, nullptr)) {
@@ -271,7 +276,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
       const int64_t inside = chunk->dataEnd - chunk->childStart;
       if (inside > 0 && inside < kChunkLayouts[chunk->inner].headerSize) {
         chunk->problems |= kChunkLeftoverInside;
-        chunk->leftover = inside;
+        chunk->leftoverInside = inside;
       }
     }
   }

@@ -1,7 +1,10 @@
 #include "chunks/chunk_text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
+#include "chunks/field_walk.h"
 #include "render/position_values.h"
 #include "state/viewer_state.h"
 
@@ -38,12 +41,164 @@ void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count) {
   put(out, text, writeIdText(bytes, count, text));
 }
 
-void putChunkDetail(ChunkText* out, const Chunk& chunk) {
+static void putHex(ChunkText* out, uint32_t value, int digits) {
+  static const char hexDigits[] = "0123456789ABCDEF";
+  char text[11] = "0x";
+  for (int i = 0; i < digits; ++i) text[2 + i] = hexDigits[(value >> (4 * (digits - 1 - i))) & 15];
+  put(out, text, 2 + digits);
+}
+
+void putQuotedText(ChunkText* out, int64_t at, int64_t end, int longest) {
+  const int count = static_cast<int>(std::clamp<int64_t>(end - at, 0, longest));
+  const unsigned char* bytes = count > 0 ? fieldBytes(at, count, end) : nullptr;
+  if (count > 0 && !bytes) return;
+  const void* nul = bytes ? std::memchr(bytes, 0, static_cast<size_t>(count)) : nullptr;
+  const int shown = !bytes ? 0
+                    : nul  ? static_cast<int>(static_cast<const unsigned char*>(nul) - bytes)
+                           : count;
+  putChunkText(out, "\"");
+  // In pieces that putChunkBytes takes.
+  for (int piece = 0; piece < shown; piece += kChunkDetailLength)
+    putChunkBytes(out, bytes + piece, std::min(shown - piece, kChunkDetailLength));
+  if (!nul && end - at > shown) putChunkText(out, "...");
+  putChunkText(out, "\"");
+}
+
+void putFieldValue(ChunkText* out, const FieldContext& context, const FieldHit& hit) {
+  const ChunkField& row = *hit.row;
+  if (row.type == kFieldS0 || row.type == kFieldZ0 || row.type == kFieldRest)
+    return putQuotedText(out, hit.start, std::min(hit.start + hit.size, context.limit),
+                         kFieldTextShown);
+  if (hit.start + hit.size > context.limit) return;
+  const unsigned char* bytes = fieldBytes(hit.start, static_cast<int>(hit.size), context.limit);
+  int64_t number = 0;
+  if (!bytes) return;
+  switch (row.type) {
+    case kFieldVec12:
+    case kFieldCol12:
+    case kFieldF4: {
+      // The values line's own text for these bytes.
+      PositionValues values;
+      formatPositionValues(bytes, 4, context.littleEndian ? kIntel : kMotorola, &values);
+      return putChunkText(out, values.text[kValueF32]);
+    }
+    case kFieldId4:
+      return putChunkBytes(out, bytes, 4);
+    case kFieldCrc:
+      fieldNumber(context, kFieldU4, hit.start, &number);
+      return putHex(out, static_cast<uint32_t>(number), 8);
+    case kFieldCount10:
+      fieldNumber(context, kFieldU2, hit.start, &number);
+      putChunkNumber(out, number & 0x3FF);
+      if (number & 0xFC00) {
+        putChunkText(out, " (flag bits ");
+        putHex(out, static_cast<uint32_t>(number & 0xFC00), 4);
+        putChunkText(out, ")");
+      }
+      return;
+    default:
+      fieldNumber(context, row.type, hit.start, &number);
+      if (row.refersTo) {
+        putChunkText(out, row.refersTo);
+        putChunkText(out, " ");
+      }
+      return putChunkNumber(out, number);
+  }
+}
+
+// A detail's pattern with its value where the '#' stands, and an "s" for
+// the '~' unless the number is 1.
+static void putDetailPattern(ChunkText* out, const char* pattern, const FieldContext& context,
+                             const FieldHit* hit, int64_t count, bool countCut) {
+  if (hit && !fieldNumber(context, hit->row->type, hit->start, &count)) count = 0;
+  putChunkText(out, " ");
+  for (const char* at = pattern; *at; ++at) {
+    if (*at == '~') {
+      if (count != 1 || countCut) putChunkText(out, "s");
+    } else if (*at != '#') {
+      put(out, at, 1);
+    } else if (hit && hit->row->type == kFieldS0) {
+      // A name no longer than a container's.
+      putQuotedText(out, hit->start, std::min(hit->start + hit->size, context.limit),
+                    kChunkDetailLength);
+    } else if (hit) {
+      putFieldValue(out, context, *hit);
+    } else {
+      putChunkNumber(out, count);
+      if (countCut) putChunkText(out, "+");
+    }
+  }
+}
+
+// The records counted for a detail: from the size where they are all one
+// size, else walked over the first bytes only, with "+" where more follow.
+static void putRecordCount(ChunkText* out, const FieldContext& context) {
+  const ChunkField& row = context.rows.first[context.recordRow];
+  const int64_t bytes = context.limit - context.recordsStart;
+  if (context.fixedRecordSize > 0) {
+    const int64_t size = context.fixedRecordSize;
+    return putDetailPattern(out, row.detail, context, nullptr, (bytes + size - 1) / size, false);
+  }
+  const int64_t counted = std::min<int64_t>(context.limit, context.recordsStart + kChunkReadLength);
+  int64_t count = 0;
+  int64_t at = context.recordsStart;
+  FieldHit ignored;
+  while (at < counted) {
+    const FieldsWalked walked =
+        walkFields(context, context.recordRow, context.rows.count, at, -1, &ignored);
+    if (walked.failed) return;
+    at = walked.end;
+    ++count;
+  }
+  putDetailPattern(out, row.detail, context, nullptr, count, at < context.limit);
+}
+
+static void putFieldDetails(ChunkText* out, const Chunk& chunk) {
+  FieldContext context;
+  if (chunk.problems & kChunkHeaderCut || !readFieldHead(chunk, &context)) return;
+  for (int index = 0; index < context.recordRow; ++index) {
+    const ChunkField& row = context.rows.first[index];
+    if (!row.detail || context.headAt[index] < 0) continue;
+    // A number the chunk cuts short tells nothing; a name tells what it holds.
+    const bool whole = context.headAt[index] + context.headSize[index] <= context.limit;
+    if (!whole && row.type != kFieldS0) continue;
+    const FieldHit hit{&row, context.headAt[index], context.headSize[index], -1, -1, 0};
+    putDetailPattern(out, row.detail, context, &hit, 0, false);
+  }
+  if (context.recordRow < context.rows.count && context.rows.first[context.recordRow].detail)
+    putRecordCount(out, context);
+}
+
+// The detail in at most limit characters where it can be: a name too long
+// keeps as many of its first bytes as fit, whole, and ends in "...".
+static void putDetailWithin(ChunkText* out, const Chunk& chunk, int limit) {
   if (chunk.detailLength == 0) return;
-  putChunkText(out, chunk.detailQuoted ? " \"" : " ");
-  putChunkBytes(out, chunk.detail, chunk.detailLength);
-  if (chunk.detailCut) putChunkText(out, "...");
-  if (chunk.detailQuoted) putChunkText(out, "\"");
+  const char* open = chunk.detailQuoted ? " \"" : " ";
+  const char* close = chunk.detailQuoted ? "\"" : "";
+  char bytes[4 * kChunkDetailLength + 1];
+  const int length = writeIdText(chunk.detail, chunk.detailLength, bytes);
+  const int frame = static_cast<int>(std::strlen(open) + std::strlen(close));
+  const int cutMark = 3;  // "..."
+  bool cut = chunk.detailCut;
+  int kept = length;
+  if (frame + length + (cut ? cutMark : 0) > limit) {
+    cut = true;
+    kept = 0;
+    while (kept < length) {
+      const int piece = bytes[kept] != '\\' ? 1 : bytes[kept + 1] == 'x' ? 4 : 2;
+      if (frame + kept + piece + cutMark > limit) break;
+      kept += piece;
+    }
+  }
+  putChunkText(out, open);
+  put(out, bytes, kept);
+  if (cut) putChunkText(out, "...");
+  putChunkText(out, close);
+}
+
+void putChunkDetail(ChunkText* out, const Chunk& chunk) {
+  putDetailWithin(out, chunk, std::numeric_limits<int>::max());
+  putFieldDetails(out, chunk);
 }
 
 static void putProblem(ChunkText* out, const Chunk& chunk, int problem) {
@@ -68,10 +223,10 @@ static void putProblem(ChunkText* out, const Chunk& chunk, int problem) {
       putChunkText(out, "nested deeper than ");
       return putChunkNumber(out, kMaxChunkDepth);
     case kChunkLeftoverInside:
-      putChunkNumber(out, chunk.leftover);
+      putChunkNumber(out, chunk.leftoverInside);
       return putChunkText(out, " bytes left over inside");
     case kChunkLeftoverAfter:
-      putChunkNumber(out, chunk.leftover);
+      putChunkNumber(out, chunk.leftoverAfter);
       return putChunkText(out, " bytes left over after it");
   }
 }
@@ -86,23 +241,41 @@ void putChunkProblems(ChunkText* out, const Chunk& chunk) {
   }
 }
 
-static void putPathItem(ChunkText* out, int level) {
+constexpr int kWholeItem = std::numeric_limits<int>::max();
+
+// A chunk of the path, its name shortened to keep within limit where it can.
+static void putPathItem(ChunkText* out, int level, int limit) {
   const Chunk& chunk = viewer.chunkReader.path[level].chunk;
+  const int start = out->length;
   putChunkBytes(out, chunk.id, chunk.idLength);
-  putChunkDetail(out, chunk);
+  putDetailWithin(out, chunk, limit - (out->length - start));
+  putFieldDetails(out, chunk);
 }
 
-static int pathItemLength(int level) {
-  char item[4 * (sizeof(Chunk::id) + kChunkDetailLength) + 8];
+static int pathItemLength(int level, int limit = kWholeItem) {
+  // An ID, a name, and the details of fields, with a name as long again.
+  char item[4 * (sizeof(Chunk::id) + 2 * kChunkDetailLength) + 64];
   ChunkText out{item, sizeof item, 0};
-  putPathItem(&out, level);
+  putPathItem(&out, level, limit);
   return out.length;
+}
+
+// How much shorter a level's item can be made: its name down to "...".
+static int shortenable(int level) {
+  return std::max(0, pathItemLength(level) - pathItemLength(level, 0));
 }
 
 static void putElided(ChunkText* out, int levels) {
   putChunkText(out, "(");
   putChunkNumber(out, levels);
   putChunkText(out, " more)");
+}
+
+static int elidedLength(int levels) {
+  char text[24];
+  ChunkText out{text, sizeof text, 0};
+  putElided(&out, levels);
+  return out.length;
 }
 
 // Where the position lies in the innermost chunk, and what is wrong there.
@@ -135,24 +308,59 @@ static int firstShownLevel(const ChunkSpot& spot, int room) {
   return first;
 }
 
+// A count in groups of three digits, as a person reads a large one.
+static void putGroupedCount(ChunkText* out, int64_t count) {
+  char digits[24];
+  ChunkText plain{digits, sizeof digits, 0};
+  putChunkNumber(&plain, count);
+  for (int at = 0; at < plain.length; ++at) {
+    if (at > 0 && (plain.length - at) % 3 == 0) putChunkText(out, ",");
+    put(out, digits + at, 1);
+  }
+}
+
+// How far a walk that ran out of headers got, in place of the chunks below.
+static void putWalkSoFar(ChunkText* out, const ChunkSpot& spot) {
+  if (spot.depth > 0) putChunkText(out, " > ");
+  putChunkText(out, "... chunk ");
+  putGroupedCount(out, spot.chunksWalked);
+  putChunkText(out, " of this level so far");
+}
+
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity) {
   ChunkText out{text, capacity, 0};
   text[0] = '\0';
+  if (spot.walkUnfinished && spot.depth == 0) return putWalkSoFar(&out, spot);
   if (spot.depth == 0) return;
   char place[256];
   ChunkText placeOut{place, sizeof place, 0};
-  putPlace(&placeOut, spot);
-  // A deep path gives up its middle levels, rather than the place its line ends with.
-  int first = firstShownLevel(spot, capacity - 1 - placeOut.length);
+  if (spot.walkUnfinished)
+    putWalkSoFar(&placeOut, spot);
+  else
+    putPlace(&placeOut, spot);
+  // A deep path gives up its middle levels, and then a long innermost name
+  // its end, then the outermost's, rather than the place its line ends with.
+  const int room = capacity - 1 - placeOut.length;
+  int first = firstShownLevel(spot, room);
   if (first == spot.depth && spot.depth > 1) first = spot.depth - 1;
-  putPathItem(&out, 0);
+  const int innermost = spot.depth - 1;
+  int over = pathItemLength(0) - room + (first > 1 ? 3 + elidedLength(first - 1) : 0);
+  for (int level = first; level < spot.depth; ++level) over += 3 + pathItemLength(level);
+  int innermostLimit = pathItemLength(innermost);
+  if (over > 0 && innermost > 0) {
+    const int cut = std::min(over, shortenable(innermost));
+    innermostLimit -= cut;
+    over -= cut;
+  }
+  const int outermostLimit = pathItemLength(0) - (over > 0 ? std::min(over, shortenable(0)) : 0);
+  putPathItem(&out, 0, outermostLimit);
   if (first > 1) {
     putChunkText(&out, " > ");
     putElided(&out, first - 1);
   }
   for (int level = first; level < spot.depth; ++level) {
     putChunkText(&out, " > ");
-    putPathItem(&out, level);
+    putPathItem(&out, level, level == innermost ? innermostLimit : kWholeItem);
   }
   putChunkText(&out, place);
 }

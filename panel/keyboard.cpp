@@ -8,6 +8,7 @@
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
+#include "panel/info_row.h"
 #include "panel/page_moves.h"
 #include "panel/search_event.h"
 #include "panel/viewer_events.h"
@@ -83,6 +84,7 @@ static const KeyRecipe kCharacterKeys[] = {
 };
 
 // Where no chunk lies that way, a chunk key does nothing, not even a redraw.
+// Where its lookup ran out of headers, the row tells how far the walk got.
 static const MoveKeyRecipe kChunkKeys[] = {
     {']', nextChunkTarget},  {'[', previousChunkTarget},  {'>', innerChunkTarget},
     {'<', outerChunkTarget}, {'}', followingChunkTarget},
@@ -109,11 +111,20 @@ static int64_t elementBack(int64_t point) { return point - elementSize(); }
 static int64_t elementOn(int64_t point) { return point + elementSize(); }
 
 // The reading point's keys go from the point; the page moves only when the
-// point would leave it. Where no record lies that way, or the file ends, a
-// key does nothing.
+// point would leave it. Past either end of the file a key does nothing.
 static const MoveKeyRecipe kPointKeys[] = {
-    {'z', elementBack},          {'x', elementOn},        {'^', rowBack}, {'v', rowOn},
-    {'e', previousRecordTarget}, {'r', nextRecordTarget},
+    {'z', elementBack},
+    {'x', elementOn},
+    {'^', rowBack},
+    {'v', rowOn},
+};
+
+// Where no record lies that way a record key moves nothing; it draws the row
+// again, whose field line tells how far a count of records got when that is
+// why, and the count goes on.
+static const MoveKeyRecipe kRecordKeys[] = {
+    {'e', previousRecordTarget},
+    {'r', nextRecordTarget},
 };
 
 static bool runCharacterKey(int key) {
@@ -141,9 +152,18 @@ void onKey(LWPanel*, void*, int key) {
   // The chunk line tells the chunk at the reading point, so the chunk keys go from there.
   if (const MoveKeyRecipe* chunkKey = findMoveKey(kChunkKeys, code)) {
     const int64_t target = chunkKey->target(viewer.readingPoint);
-    if (target != kNoChunkTarget) moveTo(0, target);
+    if (target != kNoChunkTarget)
+      moveTo(0, target);
+    else if (chunkLookupUnfinished())
+      redrawInfoRow();
   } else if (const MoveKeyRecipe* pointKey = findMoveKey(kPointKeys, code)) {
     movePointTo(pointKey->target(viewer.readingPoint));
+  } else if (const MoveKeyRecipe* recordKey = findMoveKey(kRecordKeys, code)) {
+    const int64_t target = recordKey->target(viewer.readingPoint);
+    if (target != kNoChunkTarget)
+      movePointTo(target);
+    else
+      redrawInfoRow();
   } else if (const MoveKeyRecipe* moveKey = findMoveKey(kMoveKeys, code)) {
     moveTo(moveKey->target(viewer.position), 0);
   }

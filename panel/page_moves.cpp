@@ -35,8 +35,9 @@ void moveTo(int64_t base, int64_t delta) {
 
 // Within the page only the point's cells and the row are drawn again, so
 // stepping through records costs less than a page. A point that would leave
-// the page takes it a row along when it lands within a row of its edge, so
-// that what was read stays in sight; farther off, the page starts at it.
+// the page takes it along by as few whole rows as hold it, when that is at
+// most half a page, so that what was read stays in sight; farther off, the
+// page starts at the point.
 void movePointTo(int64_t target) {
   if (!viewingFile() || target < 0 || target >= viewedExtent()) return;
   if (target >= viewer.position && target < pageEnd()) {
@@ -45,12 +46,19 @@ void movePointTo(int64_t target) {
     clearReadingMark(before);
     drawReadingMark();
     redrawInfoRow();
+    return;
+  }
+  const int64_t columns = viewer.columns;
+  const int64_t rows = target < viewer.position
+                           ? (viewer.position - target + columns - 1) / columns
+                           : (target - (viewer.position + viewer.pageSize)) / columns + 1;
+  if (rows * columns > viewer.pageSize / 2) {
+    showPageAt(target, target);
   } else if (target < viewer.position) {
-    const int64_t rowBack = viewer.position - viewer.columns;
-    showPageAt(target >= rowBack ? (rowBack < 0 ? 0 : rowBack) : target, target);
+    const int64_t back = viewer.position - rows * columns;
+    showPageAt(back < 0 ? 0 : back, target);
   } else {
-    const bool nextRow = target < viewer.position + viewer.pageSize + viewer.columns;
-    showPageAt(nextRow ? viewer.position + viewer.columns : target, target);
+    showPageAt(viewer.position + rows * columns, target);
   }
 }
 

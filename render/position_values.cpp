@@ -48,7 +48,10 @@ int writeIdText(const unsigned char* id, int count, char* out) {
   int length = 0;
   for (int index = 0; index < count; ++index) {
     const unsigned char byte = id[index];
-    if (byte >= '!' && byte <= '~') {
+    if (byte == '\\' || byte == '"') {
+      out[length++] = '\\';
+      out[length++] = static_cast<char>(byte);
+    } else if (byte >= '!' && byte <= '~') {
       out[length++] = static_cast<char>(byte);
     } else {
       std::memcpy(out + length, "\\x", 2);

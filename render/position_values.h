@@ -36,7 +36,9 @@ void formatPositionValues(const unsigned char* bytes, int available, int byteOrd
 constexpr int kPositionValuesLineSize = kPositionValueKinds * (kPositionValueSize + 5);
 int joinPositionValues(const PositionValues& values, char* out);
 
-// An ID as text: bytes from '!' to '~' as themselves, every other byte as
-// \xHH, so a blank or a NUL in an ID can be seen and told apart. out holds
-// 4 x count + 1 characters; returns the length.
+// An ID or a name as text: bytes from '!' to '~' as themselves, every other
+// byte as \xHH, so a blank or a NUL in an ID can be seen and told apart; a
+// backslash and a double quote take a backslash before them, so that text
+// between quotes, or a \xHH, reads one way only. out holds 4 x count + 1
+// characters; returns the length.
 int writeIdText(const unsigned char* id, int count, char* out);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "state/file_calls.h"
+
 // A path holds at most this many chunks; a container at the deepest level is
 // shown, but its sub-chunks are not.
 constexpr int kMaxChunkDepth = 16;
@@ -15,6 +17,10 @@ constexpr int kChunkDetailLength = 40;
 constexpr int kChunkCheckpoints = 32768;
 // Bytes read at a time where a chunk's data itself is needed (PNG's CRC, names).
 constexpr int kChunkReadLength = 4096;
+// Headers one lookup reads at most, so that every key answers at once: a
+// level of millions of chunks (a sparse file of zeros reads as empty IFF
+// chunks) is walked over many lookups, each going on where the last stopped.
+constexpr int64_t kChunkHeadersPerLookup = 65536;
 
 // What can be wrong with a chunk, one bit each, in the order they are told.
 enum ChunkProblem {
@@ -37,8 +43,9 @@ enum ChunkScope {
   kScopeIff,        // IFF chunks of any FORM, LIST or CAT
   kScopeLwo2,       // the chunks of FORM LWO2
   kScopeLwob,       // the chunks of FORM LWOB
-  kScopeLwo3,       // the chunks of FORM LWO3, all taken as leaves
+  kScopeLwo3,       // the chunks of FORM LWO3 and of every FORM inside it, at any depth
   kScopeSurface,    // sub-chunks of a SURF
+  kScopeLwobSurface,  // sub-chunks of an older object's SURF
   kScopeBlock,      // sub-chunks of a BLOK
   kScopeSubLeaves,  // sub-chunks of CLIP, ENVL, IMAP, TMAP and the like
   kScopeRiff,       // RIFF chunks
@@ -50,14 +57,16 @@ enum ChunkScope {
 };
 
 struct Chunk {
-  int64_t header;      // offset of the chunk's first byte
-  int64_t dataStart;   // offset of its first data byte
-  int64_t dataEnd;     // dataStart plus the data's size
-  int64_t childStart;  // first sub-chunk header, after the container's own prefix
-  int64_t end;         // where the next chunk at its level starts, kept within the level
-  int64_t leftover;    // bytes counted by kChunkLeftoverInside or kChunkLeftoverAfter
+  int64_t header;          // offset of the chunk's first byte
+  int64_t dataStart;       // offset of its first data byte
+  int64_t dataEnd;         // dataStart plus the data's size
+  int64_t childStart;      // first sub-chunk header, after the container's own prefix
+  int64_t end;             // where the next chunk at its level starts, kept within the level
+  int64_t leftoverInside;  // bytes counted by kChunkLeftoverInside
+  int64_t leftoverAfter;   // bytes counted by kChunkLeftoverAfter
   uint32_t sizeField;
   int problems;         // ChunkProblem bits
+  int scope;            // ChunkScope of the level it is in
   int inner;            // ChunkScope of its sub-chunks, kScopeNone for a leaf
   int idLength;         // ID bytes the file holds: fewer than 4 only where the header is cut
   int detailLength;     // bytes in detail
@@ -75,7 +84,18 @@ struct ChunkLevel {
   int64_t start;     // the first header
   int64_t end;       // the container's declared data end, or the file's size
   int64_t previous;  // header of the sibling before chunk, -1 when there is none or not known
+  int64_t number;    // chunk's place among the level's chunks, from 0
   Chunk chunk;       // the chunk of this level on the path
+};
+
+// Where a walk of one level that ran out of headers stopped: the next
+// lookup into that level goes on from here.
+struct ChunkWalkStop {
+  int depth;  // the level walked, -1 for none
+  int64_t levelStart;
+  int64_t at;        // the first header not read
+  int64_t previous;  // the one before it
+  int64_t number;    // chunks of the level walked past
 };
 
 // Headers of every stride-th sibling of one level, for jumps into a level of
@@ -93,7 +113,10 @@ struct ChunkIndex {
 };
 
 struct ChunkReader {
-  // The file the records below describe: the cache is dropped when it changes.
+  // The file the records below describe: the cache is dropped when the file
+  // shown is another, or changed in any way the system tells.
+  FileIdentity fileIdentity;
+  int64_t fileChanged;
   int64_t fileSize;
   time_t fileModified;
   int format;       // row of the format table, -1 when the file has no known chunks
@@ -103,6 +126,9 @@ struct ChunkReader {
   int pathDepth;
   ChunkLevel path[kMaxChunkDepth];
   ChunkIndex index;
+  ChunkWalkStop walkStop;
+  int64_t headersLeft;    // of the running lookup's budget
+  bool lookupUnfinished;  // the last lookup ran out of headers before it found the chunks
   unsigned char readBuffer[kChunkReadLength];
   // The bytes last read ahead into the search's scan window, which is free
   // between searches; valid only within one call from outside.

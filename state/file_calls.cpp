@@ -69,14 +69,24 @@ static bool readIdentity(HANDLE handle, FileIdentity* identity) {
   return true;
 }
 
+// The system's change time, which no program can set, in 100 ns units.
+static bool readChangeTime(HANDLE handle, int64_t* changed) {
+  FILE_BASIC_INFO information;
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &information, sizeof information))
+    return false;
+  *changed = information.ChangeTime.QuadPart;
+  return true;
+}
+
 static bool statDescriptor(int descriptor, FileFacts* facts) {
   struct _stat64 status;
   if (_fstat64(descriptor, &status) != 0) return false;
   facts->size = status.st_size;
   facts->regular = (status.st_mode & _S_IFMT) == _S_IFREG;
   facts->blockDevice = false;  // devices are never outputs here: every one is refused by kind
-  return readModifiedTime(descriptor, &facts->modified) &&
-         readIdentity(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), &facts->identity);
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  return readModifiedTime(descriptor, &facts->modified) && readIdentity(handle, &facts->identity) &&
+         readChangeTime(handle, &facts->changed);
 }
 
 // Opened for no access at all, and sharing everything, so that looking at
@@ -133,6 +143,12 @@ static bool statDescriptor(int descriptor, FileFacts* facts) {
   facts->regular = S_ISREG(status.st_mode);
   facts->blockDevice = S_ISBLK(status.st_mode);
   facts->identity = identityOf(status);
+#if defined(__APPLE__)
+  const struct timespec changed = status.st_ctimespec;
+#else
+  const struct timespec changed = status.st_ctim;
+#endif
+  facts->changed = int64_t{changed.tv_sec} * 1000000000 + changed.tv_nsec;
   return true;
 }
 

@@ -25,6 +25,10 @@ struct FileFacts {
   bool regular;      // a plain file, not a folder, device, FIFO or socket
   bool blockDevice;  // a disk or a part of one: writing it overwrites what it holds
   FileIdentity identity;
+  // When the file's bytes or status last changed, in the finest unit the
+  // system keeps. Nobody can set it back, so a file rewritten in place with
+  // its old size and time (cp -p, rsync -t) still tells it changed.
+  int64_t changed;
 };
 
 // The calls, in one form on every platform, on the descriptor of an open file.

@@ -21,6 +21,7 @@ static void takeFacts(const FileFacts& facts) {
   viewer.fileSize = facts.size;
   viewer.fileModified = facts.modified;
   viewer.fileIdentity = facts.identity;
+  viewer.fileChanged = facts.changed;
   showFileFacts(facts);
 }
 
@@ -77,7 +78,9 @@ bool remeasureFile() {
   if (followShownName()) return true;
   FileFacts facts;
   if (!measureFile(viewer.fileDescriptor, &facts)) return false;
-  if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified) return false;
+  if (facts.size == viewer.fileSize && facts.modified == viewer.fileModified &&
+      facts.changed == viewer.fileChanged)
+    return false;
   takeChangedFacts(facts);
   return true;
 }

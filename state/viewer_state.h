@@ -11,6 +11,7 @@
 #include "host/panel.h"
 #include "host/raster.h"
 #include "state/chunk_records.h"
+#include "state/field_records.h"
 #include "state/file_calls.h"
 
 enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
@@ -56,6 +57,7 @@ struct ViewerState {
   int64_t fileSize;
   time_t fileModified;
   FileIdentity fileIdentity;  // of the open file, to tell when its name names another
+  int64_t fileChanged;        // FileFacts::changed of the open file
   int64_t unreadablePage;     // where the page last failed to be read, or -1
 
   // Paging
@@ -99,6 +101,8 @@ struct ViewerState {
 
   // Chunks: the path last looked up and the checkpoints of one wide level
   ChunkReader chunkReader;
+  // Fields: the record starts of one chunk of variable-length records
+  FieldReader fieldReader;
 
   // Host services and handles, renewed at every activation
   LWPanelFuncs* panelFuncs;

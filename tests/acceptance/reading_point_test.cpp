@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/acceptance/viewer_actions.h"
 #include "tests/chunk_bytes.h"
@@ -285,12 +286,116 @@ TEST_F(ReadingPointTest, TheChunkLineAndTheChunkKeysFollowThePoint) {
     openInViewer(panel, path);
     EXPECT_EQ(rowLine(panel, 1), "0x00000000  FORM LWO2  -8 of 360");
     pressKeys(panel, "v");
-    EXPECT_EQ(rowLine(panel, 1), "0x00000010  FORM LWO2 > TAGS  -4 of 13");
+    EXPECT_EQ(rowLine(panel, 1), "0x00000010  FORM LWO2 > TAGS 2 tags  -4 of 13");
     EXPECT_EQ(shownOffset(panel), 0);
     pressKeys(panel, "]");  // from TAGS, not from the FORM, which has no sibling
-    EXPECT_EQ(rowLine(panel, 1), "0x00000022  FORM LWO2 > LAYR  -8 of 18");
+    EXPECT_EQ(rowLine(panel, 1), "0x00000022  FORM LWO2 > LAYR 0 \"\"  -8 of 18");
     EXPECT_EQ(shownOffset(panel), 34);
     EXPECT_EQ(markedCells(panel), "");
+    return 0;
+  });
+}
+
+// A VX index as LightWave writes it: two bytes below 0xFF00, else 0xFF and three.
+std::string vx(uint32_t index) {
+  return index < 0xFF00 ? bigEndian(index, 2) : bigEndian(0xFF000000u | index, 4);
+}
+
+// An object of one POLS chunk, its data at 20: polygons of 1 to 7 vertices,
+// flag bits set in some counts, 2- and 4-byte indices, over several pages.
+struct Polygons {
+  std::string bytes;
+  std::vector<int64_t> starts;
+  std::vector<int> vertices;
+};
+
+Polygons polygonObject(int count) {
+  Polygons polygons;
+  std::string data = "FACE";
+  for (int polygon = 0; polygon < count; ++polygon) {
+    polygons.starts.push_back(20 + static_cast<int64_t>(data.size()));
+    const int vertices = 1 + polygon % 7;
+    polygons.vertices.push_back(vertices);
+    data += bigEndian(static_cast<uint32_t>(vertices | (polygon % 3) << 12), 2);
+    for (int vertex = 0; vertex < vertices; ++vertex)
+      data += vx(static_cast<uint32_t>(vertex % 2 ? 70000 + polygon : vertex));
+  }
+  polygons.bytes = iff("FORM", "LWO2" + iff("POLS", data));
+  return polygons;
+}
+
+// The row's field line, wherever the chunk line leaves it.
+std::string fieldLine(sim::Panel& panel) {
+  for (int row = 2; row <= 7; ++row) {
+    const std::string line = rowLine(panel, row);
+    if (line.rfind("Field    ", 0) == 0) return line.substr(9);
+  }
+  return "";
+}
+
+// r steps to each polygon's first byte and e back, whatever its length; the
+// field line reads the polygon there, and the page moves only when the
+// polygon would leave it, by as few rows as hold it.
+TEST_F(ReadingPointTest, RecordKeysStepThroughPolygonsOfEveryLengthBothWays) {
+  const Polygons polygons = polygonObject(200);
+  ASSERT_GT(polygons.starts.back(), 3 * 512);
+  const std::string path = writeTestFile("polygons.lwo", polygons.bytes);
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    pressKeys(panel, "}>");  // the first data byte of POLS: its type
+    EXPECT_EQ(fieldLine(panel), "POLS type = FACE");
+    int64_t page = shownOffset(panel);
+    for (size_t i = 0; i < polygons.starts.size(); ++i) {
+      pressKeys(panel, "r");
+      const int64_t start = polygons.starts[i];
+      EXPECT_EQ(rowPoint(panel), pointText(start)) << i;
+      const int64_t shown = shownOffset(panel);
+      if (start < page + 512)
+        EXPECT_EQ(shown, page) << "the page stays while it holds the polygon " << i;
+      else
+        EXPECT_EQ(shown, page + (start - (page + 512)) / 16 * 16 + 16)
+            << "the page moves by as few rows as hold the polygon " << i;
+      page = shown;
+      const int flags = static_cast<int>(i % 3) << 12;
+      EXPECT_EQ(fieldLine(panel),
+                "POLS FACE polygon " + std::to_string(i) +
+                    ": vertex count = " + std::to_string(polygons.vertices[i]) +
+                    (flags ? " (flag bits 0x" + std::to_string(flags / 0x1000) + "000)" : ""))
+          << i;
+    }
+    const size_t before = drawingCalls(host);
+    pressKeys(panel, "r");
+    EXPECT_EQ(rowPoint(panel), pointText(polygons.starts.back())) << "no polygon after the last";
+    EXPECT_EQ(shownOffset(panel), page);
+    EXPECT_LT(drawingCalls(host) - before, 700u) << "at most the row is drawn again";
+    for (size_t i = polygons.starts.size() - 1; i-- > 0;) {
+      pressKeys(panel, "e");
+      EXPECT_EQ(rowPoint(panel), pointText(polygons.starts[i])) << i;
+      EXPECT_LE(shownOffset(panel), polygons.starts[i]) << i;
+      EXPECT_GT(shownOffset(panel) + 512, polygons.starts[i]) << i;
+    }
+    return 0;
+  });
+}
+
+// Within a polygon the point keys read each vertex; e from inside goes back
+// to the polygon's own first byte.
+TEST_F(ReadingPointTest, PointKeysReadTheVerticesOfAPolygon) {
+  const Polygons polygons = polygonObject(8);
+  const std::string path = writeTestFile("polygons.lwo", polygons.bytes);
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    pressKeys(panel, "}>rrrw");  // polygon 2: three vertices, 0, 70002 and 2
+    EXPECT_EQ(fieldLine(panel), "POLS FACE polygon 2: vertex count = 3 (flag bits 0x2000)");
+    pressKeys(panel, "x");
+    EXPECT_EQ(fieldLine(panel), "POLS FACE polygon 2: vertex 0 of 3 = point 0");
+    pressKeys(panel, "x");
+    EXPECT_EQ(fieldLine(panel), "POLS FACE polygon 2: vertex 1 of 3 = point 70002");
+    pressKeys(panel, "xx");  // the 4-byte index takes two words
+    EXPECT_EQ(fieldLine(panel), "POLS FACE polygon 2: vertex 2 of 3 = point 2");
+    EXPECT_EQ(rowPoint(panel), pointText(polygons.starts[2] + 8));
+    pressKeys(panel, "e");
+    EXPECT_EQ(rowPoint(panel), pointText(polygons.starts[2]));
     return 0;
   });
 }

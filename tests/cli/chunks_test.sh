@@ -71,10 +71,10 @@ while IFS='|' read -r name file options status; do
 done <<'CASES'
 a WAV from Python's wave module|tone.wav||0
 0 RIFF 46 WAVE
-  12 fmt\x20 16
+  12 fmt\x20 16 1 channel 8000 Hz
   36 data 10
 #a PNG from zlib and struct|grey.png||0
-8 IHDR 13
+8 IHDR 13 2 x 2
 33 IDAT 14
 59 IEND 0
 #a GLB with its chunks padded and not|model.glb||0
@@ -91,9 +91,9 @@ a WAV from Python's wave module|tone.wav||0
   52 BIN\x00 7 ! runs past its parent, length not a multiple of 4
 #a LightWave object with a surface and its block|box.lwo||0
 0 FORM 150 LWO2
-  12 TAGS 5
-  26 PNTS 24
-  58 POLS 9
+  12 TAGS 5 1 tag
+  26 PNTS 24 2 points
+  58 POLS 9 FACE
   76 SURF 74 "Wood"
     92 COLR 14
     112 BLOK 40
@@ -103,20 +103,20 @@ a WAV from Python's wave module|tone.wav||0
         140 SIZE 12
 #an older LightWave object|old.lwo||0
 0 FORM 48 LWOB
-  12 PNTS 12
+  12 PNTS 12 1 point
   32 SURF 16 "Plain"
     46 COLR 4
 #a PNG with one CRC byte changed|crc.png||0
-8 IHDR 13 ! CRC mismatch
+8 IHDR 13 2 x 2 ! CRC mismatch
 33 IDAT 14
 59 IEND 0
 #the changed PNG checked|crc.png|--check|1
-8 IHDR 13 ! CRC mismatch
+8 IHDR 13 2 x 2 ! CRC mismatch
 33 IDAT 14
 59 IEND 0
 #a WAV cut short|cut.wav|--check|1
 0 RIFF 46 WAVE ! runs past the end of the file
-  12 fmt\x20 16
+  12 fmt\x20 16 1 channel 8000 Hz
   36 data 10 ! runs past the end of the file
 #bytes left over after the last chunk|leftover.iff|--check|1
 0 FORM 35 ILBM

@@ -112,7 +112,8 @@ def real(value, precision):
     if math.isinf(value): return "INF" if value > 0 else "-INF"
     return "%.*g" % (precision, value)
 def ident(raw):
-    return "".join(chr(b) if 33 <= b <= 126 else "\\x%02X" % b for b in raw)
+    return "".join("\\" + chr(b) if chr(b) in '\\"' else chr(b) if 33 <= b <= 126 else "\\x%02X" % b
+                   for b in raw)
 words = []
 if len(data) >= 2:
     words += ["s16 %d" % struct.unpack(end + "h", data[:2]), "u16 %u" % struct.unpack(end + "H", data[:2])]

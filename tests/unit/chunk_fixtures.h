@@ -79,6 +79,27 @@ inline std::vector<std::string> walkLines() {
   return lines;
 }
 
+// Looks the position up as many times as its walk takes, as keys pressed
+// one after another would; the number of lookups it took.
+inline int lookUpUntilFound(int64_t position) {
+  ChunkSpot spot;
+  int lookups = 1;
+  while (locateChunks(position, &spot) && spot.walkUnfinished) ++lookups;
+  return lookups;
+}
+
+// Where a move between chunks goes, pressed again as long as its lookup
+// runs out of headers.
+inline int64_t moveUntilFound(int64_t (*move)(int64_t), int64_t position) {
+  int64_t target = move(position);
+  for (int presses = 1; target == kNoChunkTarget && chunkLookupUnfinished(); ++presses) {
+    EXPECT_LT(presses, 100000) << "the walk goes on at each lookup";
+    if (presses >= 100000) break;
+    target = move(position);
+  }
+  return target;
+}
+
 // The chunk line at a position.
 inline std::string spotLine(int64_t position) {
   ChunkSpot spot;

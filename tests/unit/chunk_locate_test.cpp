@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,15 +22,15 @@ TEST(ChunkLine, ShowsThePathTheOffsetInTheDataAndItsSize) {
   } cases[] = {
       {0, "FORM LWO2  -8 of 360"},
       {8, "FORM LWO2  +0 of 360"},
-      {12, "FORM LWO2 > TAGS  -8 of 13"},
-      {33, "FORM LWO2 > TAGS  +13 of 13"},  // the pad byte
-      {182, "FORM LWO2 > CLIP  +0 of 26"},  // the clip's index
-      {192, "FORM LWO2 > CLIP > STIL  +0 of 16"},
+      {12, "FORM LWO2 > TAGS 2 tags  -8 of 13"},
+      {33, "FORM LWO2 > TAGS 2 tags  +13 of 13"},  // the pad byte
+      {182, "FORM LWO2 > CLIP  +0 of 26"},         // the clip's index
+      {192, "FORM LWO2 > CLIP > STIL \"images/wood.png\"  +0 of 16"},
       {250, "FORM LWO2 > SURF \"Default\"  +2 of 120"},
       {302, "FORM LWO2 > SURF \"Default\" > BLOK > IMAP  +0 of 20"},
       {310, "FORM LWO2 > SURF \"Default\" > BLOK > IMAP > CHAN  +0 of 4"},
       {367, "FORM LWO2 > SURF \"Default\" > BLOK > TMAP > SIZE  +13 of 14"},
-      {12, "FORM LWO2 > TAGS  -8 of 13"},  // back up after the deepest
+      {12, "FORM LWO2 > TAGS 2 tags  -8 of 13"},  // back up after the deepest
   };
   ViewedChunks viewed(lwo2Object());
   for (const auto& c : cases) EXPECT_EQ(spotLine(c.position), c.line) << c.position;
@@ -48,12 +49,61 @@ TEST(ChunkLine, ShowsTheFirstProblemOfTheChunkOrTheBytesLeftOver) {
        "FORM TEST  +15 of 17 ! in 3 bytes left over"},
       {"FORM" + bigEndian(17, 4) + "TEST" + iff("AAAA", "aa") + "xyz\0"s, 12,
        "FORM TEST > AAAA  -8 of 2 ! 3 bytes left over after it"},
+      // Bytes after the last chunk exactly a header long are a chunk, not left over.
+      {"FORM" + bigEndian(22, 4) + "TEST" + iff("AAAA", "aa") + "xyz\0\0\0\0\0"s, 12,
+       "FORM TEST > AAAA  -8 of 2"},
+      {"FORM" + bigEndian(22, 4) + "TEST" + iff("AAAA", "aa") + "xyz\0\0\0\0\0"s, 22,
+       "FORM TEST > xyz\\x00  -8 of 0"},
+      // Left over inside a container and after it: each count its own.
+      {"FORM" + bigEndian(25, 4) + "TEST" + iff("FORM", "INNRabc") + "vwxyz\0"s, 12,
+       "FORM TEST > FORM INNR  -8 of 7 ! 3 bytes left over inside, 5 bytes left over after it"},
       {"\x89PNG\r\n\x1a\n"s, 3, ""},
       {"RIFF\0\0\0\0"s, 7, "RIFF  -1 of 0"},
   };
   for (const auto& c : cases) {
     ViewedChunks viewed(c.bytes);
     EXPECT_EQ(spotLine(c.position), c.line) << c.position;
+  }
+}
+
+TEST(ChunkLine, NamesAndIdsReadOneWayOnly) {
+  const struct {
+    std::string chunk;
+    const char* line;
+  } cases[] = {
+      {iff("SURF", name("a\"b\\c\x01 d") + name("")),
+       R"(FORM LWO2 > SURF "a\"b\\c\x01\x20d"  -8 of 12)"},
+      {iff("SURF", name("\" > x") + name("")), R"(FORM LWO2 > SURF "\"\x20>\x20x"  -8 of 8)"},
+      {iff("A\\\"B", ""), R"(FORM LWO2 > A\\\"B  -8 of 0)"},
+  };
+  for (const auto& c : cases) {
+    ViewedChunks viewed(iff("FORM", "LWO2" + c.chunk));
+    EXPECT_EQ(spotLine(12), c.line);
+  }
+}
+
+TEST(ChunkLine, LongNameIsShortenedBeforeThePlaceOrAProblem) {
+  const std::string surface = iff("SURF", name("AVeryLongSurfaceNameThatGoesOnAndOn") + name(""));
+  const struct {
+    std::string bytes;
+    int capacity;
+    const char* line;
+  } cases[] = {
+      {iff("FORM", "LWO2" + surface), 200,
+       R"(FORM LWO2 > SURF "AVeryLongSurfaceNameThatGoesOnAndOn"  -8 of 38)"},
+      {iff("FORM", "LWO2" + surface), 50, R"(FORM LWO2 > SURF "AVeryLongSurfaceN..."  -8 of 38)"},
+      {iff("FORM", "LWO2" + surface + "xyz\0"s), 70,
+       R"(FORM LWO2 > SURF "AVeryLon..."  -8 of 38 ! 4 bytes left over after it)"},
+      // Where even that is too long, the outermost's form type goes too.
+      {iff("FORM", "LWO2" + surface), 25, R"(FORM ... > SURF "..."  -)"},
+  };
+  for (const auto& c : cases) {
+    ViewedChunks viewed(c.bytes);
+    ChunkSpot spot;
+    ASSERT_TRUE(locateChunks(12, &spot));
+    std::vector<char> text(static_cast<size_t>(c.capacity));
+    formatChunkSpot(spot, text.data(), c.capacity);
+    EXPECT_EQ(std::string(text.data()), c.line) << c.capacity;
   }
 }
 
@@ -91,13 +141,13 @@ TEST(ChunkLine, UnreadableFileIsAFailureNotAnAnswer) {
 
 TEST(ChunkLine, FollowsTheFileWhenItChanges) {
   ViewedChunks viewed(lwo2Object());
-  EXPECT_EQ(spotLine(20), "FORM LWO2 > TAGS  +0 of 13");
+  EXPECT_EQ(spotLine(20), "FORM LWO2 > TAGS 2 tags  +0 of 13");
   std::ofstream(viewed.path(), std::ios::binary | std::ios::trunc)
       << iff("FORM", "LWO2" + iff("PNTS", std::string(24, '\0')));
   FileFacts facts;
   ASSERT_TRUE(measureFile(viewer.fileDescriptor, &facts));
   viewer.fileSize = facts.size;
-  EXPECT_EQ(spotLine(20), "FORM LWO2 > PNTS  +0 of 24");
+  EXPECT_EQ(spotLine(20), "FORM LWO2 > PNTS 2 points  +0 of 24");
 }
 
 enum Move { kNext, kPrevious, kInner, kOuter, kFollowing };
@@ -164,6 +214,13 @@ TEST(ChunkMoves, GoToSiblingsChildrenAndParents) {
     EXPECT_EQ(target(c.move, c.position), c.target) << c.position << " move " << c.move;
 }
 
+TEST(ChunkMoves, InnerDoesNothingOnAChunkWithoutData) {
+  ViewedChunks viewed(iff("FORM", "TEST" + iff("EMPT", "") + iff("NEXT", "ab")));
+  EXPECT_EQ(innerChunkTarget(12), kNoChunkTarget);
+  EXPECT_EQ(innerChunkTarget(15), kNoChunkTarget);
+  EXPECT_EQ(innerChunkTarget(20), 28);
+}
+
 TEST(ChunkMoves, DoNothingWithoutChunksOrWithoutAFile) {
   {
     ViewedChunks viewed("no chunks here");
@@ -209,11 +266,12 @@ TEST(ChunkMoves, JumpsIntoAWideLevelFindTheRightChunkEverywhere) {
     const size_t sibling = siblingAt(form, position);
     const int64_t header = form.headers[sibling];
     const int64_t before = sibling == 0 ? kNoChunkTarget : form.headers[sibling - 1];
-    ASSERT_EQ(previousChunkTarget(position), position == header ? before : header) << position;
-    ASSERT_EQ(previousChunkTarget(header), before) << header;
+    ASSERT_EQ(moveUntilFound(previousChunkTarget, position), position == header ? before : header)
+        << position;
+    ASSERT_EQ(moveUntilFound(previousChunkTarget, header), before) << header;
     const int64_t after =
         sibling + 1 == form.headers.size() ? kNoChunkTarget : form.headers[sibling + 1];
-    ASSERT_EQ(nextChunkTarget(position), after) << position;
+    ASSERT_EQ(moveUntilFound(nextChunkTarget, position), after) << position;
   }
 }
 
@@ -223,15 +281,64 @@ TEST(ChunkMoves, SteppingThroughAWideLevelVisitsEveryChunkBothWays) {
   int64_t at = innerChunkTarget(0);
   for (size_t i = 0; i < form.headers.size(); ++i) {
     ASSERT_EQ(at, form.headers[i]);
-    at = nextChunkTarget(at);
+    at = moveUntilFound(nextChunkTarget, at);
   }
   EXPECT_EQ(at, kNoChunkTarget);
   at = form.headers.back();
   for (size_t i = form.headers.size(); i-- > 0;) {
     ASSERT_EQ(at, form.headers[i]);
-    at = previousChunkTarget(at);
+    at = moveUntilFound(previousChunkTarget, at);
   }
   EXPECT_EQ(at, kNoChunkTarget);
+}
+
+// A FORM of empty chunks of zero bytes, as a sparse file or a disk image
+// reads: the longest level a file of its size can hold.
+std::string zeroForm(int64_t chunks) {
+  return iff("FORM", "ZERO" + std::string(static_cast<size_t>(8 * chunks), '\0'));
+}
+
+int64_t walkedSoFar(const std::string& line) {
+  const std::string lead = "FORM ZERO > ... chunk ";
+  const std::string tail = " of this level so far";
+  EXPECT_EQ(line.rfind(lead, 0), 0u) << line;
+  if (line.rfind(lead, 0) != 0 || line.size() <= lead.size() + tail.size()) return -1;
+  std::string digits = line.substr(lead.size(), line.size() - lead.size() - tail.size());
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return std::stoll(digits);
+}
+
+TEST(ChunkLookup, LongWalkGoesOnOverLookupsEachWithinItsBudget) {
+  const int64_t chunks = 5 * kChunkHeadersPerLookup / 2;
+  ViewedChunks viewed(zeroForm(chunks));
+  const int64_t last = 12 + 8 * (chunks - 1);
+  std::vector<int64_t> soFar;
+  std::string line;
+  for (int lookup = 0;
+       lookup < 10 && (line = spotLine(last + 3)).find("so far") != std::string::npos; ++lookup)
+    soFar.push_back(walkedSoFar(line));
+  EXPECT_EQ(line, "FORM ZERO > \\x00\\x00\\x00\\x00  -5 of 0");
+  ASSERT_EQ(soFar.size(), 2u) << "each lookup reads no more than its budget, and no fewer";
+  EXPECT_GT(soFar[0], 0);
+  EXPECT_LE(soFar[0], kChunkHeadersPerLookup);
+  EXPECT_GT(soFar[1], soFar[0]);
+  EXPECT_LE(soFar[1] - soFar[0], kChunkHeadersPerLookup);
+}
+
+TEST(ChunkLookup, KeysWaitForAnUnfinishedWalkAndThenMove) {
+  const int64_t chunks = 2 * kChunkHeadersPerLookup;
+  ViewedChunks viewed(zeroForm(chunks));
+  const int64_t last = 12 + 8 * (chunks - 1);
+  EXPECT_EQ(previousChunkTarget(last), kNoChunkTarget);
+  EXPECT_TRUE(chunkLookupUnfinished());
+  EXPECT_EQ(lookUpUntilFound(last), 2);
+  EXPECT_FALSE(chunkLookupUnfinished());
+  EXPECT_EQ(previousChunkTarget(last), last - 8);
+  EXPECT_EQ(outerChunkTarget(last), 0);
+  // Back near the start, the checkpoints the walk left answer at once.
+  EXPECT_EQ(nextChunkTarget(20), 28);
+  EXPECT_EQ(previousChunkTarget(last - 8 * 1000), last - 8 * 1001);
+  EXPECT_FALSE(chunkLookupUnfinished());
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "state/file_status.h"
+#include "state/viewer_state.h"
 #include "tests/test_files.h"
 
 #if !defined(_WIN32)
@@ -64,4 +67,47 @@ TEST(ViewedFile, RefusesCharacterDevice) {
 #endif
   FileFacts facts{};
   EXPECT_EQ(openViewedFile(device, &facts), -1);
+}
+
+namespace {
+
+std::vector<std::string> infoBoxes;
+
+// Controls that take any value, for the displays a follow would set.
+LWControl quietControl{nullptr, nullptr, [](LWControl*, int, LWValue*) {}};
+LWMessageFuncs keptBoxes{[](const char* text, const char* second) {
+                           infoBoxes.push_back(std::string(text) + "|" + second);
+                         },
+                         [](const char* text, const char* second) {
+                           infoBoxes.push_back(std::string(text) + "|" + second);
+                         }};
+
+}  // namespace
+
+// Another program saved a new file under the shown name, and the viewer
+// cannot open it: the file shown stays shown, with its size, and nothing is
+// said of a new one.
+TEST(ViewedFile, NameSavedOverByAFileThatCannotBeOpenedKeepsTheShownFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the C runtime's rename does not replace a file";
+#endif
+  setValuesAtLoad(&viewer);
+  viewer.messageFuncs = &keptBoxes;
+  viewer.sizeInfo = viewer.dateInfo = viewer.scrollSlider = &quietControl;
+  infoBoxes.clear();
+  const std::string path = writeFile("saved-over", std::string(1000, 'o'));
+  std::snprintf(viewer.fileName, sizeof viewer.fileName, "%s", path.c_str());
+  FileFacts facts{};
+  const int descriptor = openViewedFile(path.c_str(), &facts);
+  ASSERT_GE(descriptor, 0);
+  startViewing(descriptor, facts);
+  const std::string saved = writeFile("saved-new", std::string(10, 'n'));
+  ASSERT_EQ(std::rename(saved.c_str(), path.c_str()), 0);
+  setFileCall("open", asFileCall(+[](const char*, OpenAccess) { return -1; }));
+  remeasureFile();
+  setFileCall("open", nullptr);
+  EXPECT_EQ(viewer.fileDescriptor, descriptor);
+  EXPECT_EQ(viewer.fileSize, 1000);
+  EXPECT_TRUE(infoBoxes.empty()) << infoBoxes.front();
+  stopViewing();
 }
