@@ -128,14 +128,18 @@ static void drawViewer(const TerminalViewer& terminal) {
   attroff(A_DIM);
   // The panel's row below the controls has no room of its own on 40 lines:
   // its first line, the reading point and the chunk line, stands on the last
-  // line, below the four that the key hints or the values may take. There the
-  // field line, which names its chunk, stands in for the chunk line; a taller
-  // terminal gives it the line below.
+  // line, below the four that the key hints or the values may take. While the
+  // point is away from the page's first byte, as its mark shows, the field
+  // line stands there in place of the chunk line; a taller terminal gives it
+  // the line below.
   const int rulerRow = kScreenRows - 1;
   if (terminal.fileOpen && !terminal.quitArmed) {
     const InfoRowShown row = readInfoRow(*terminal.viewer, false);
     const bool fieldBelow = LINES > kScreenRows;
-    const std::string& detail = row.fieldLine.empty() || fieldBelow ? row.chunkLine : row.fieldLine;
+    const bool pointAway =
+        std::strtoll(row.position.c_str(), nullptr, 16) != shownOffset(*terminal.viewer);
+    const std::string& detail =
+        pointAway && !fieldBelow && !row.fieldLine.empty() ? row.fieldLine : row.chunkLine;
     std::string ruler = row.position + (detail.empty() ? "" : "  " + detail);
     mvaddstr(rulerRow, 0, ruler.substr(0, kScreenColumns - 1).c_str());
     if (fieldBelow) mvaddstr(kScreenRows, 0, row.fieldLine.substr(0, kScreenColumns - 1).c_str());

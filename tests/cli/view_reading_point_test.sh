@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # hexlume view and the reading point (tmux): the record and point keys move
 # it, its cells show in reverse while the canvas's text stays, and the field
-# line stands on the last line of 40, in place of the chunk line, or on a line
-# of its own below it on a taller terminal.
+# line stands on the last line of 40 in place of the chunk line while the
+# point is away from the page's first byte, or on a line of its own below the
+# chunk line on a taller terminal.
 source "$(dirname "$0")/tmux.sh"
 
 # FORM LWO2 holding POLS at 12: polygon 0 at 24, polygon 1 at 32.
@@ -26,7 +27,7 @@ reversed=$(term capture-pane -e -p -t "$view" | grep -E '^.{0,40} +20' | head -1
 expect_equal "the point's value and printable cells, and only they, show in reverse" "$reversed" \
   "[ 84][ ]"
 keys Home
-wait_for "Home takes the point back to the page's first byte" "^0x00000000  FORM ID = FORM"
+wait_for "Home takes the point back to the page's first byte, and the chunk line comes back" "^0x00000000  FORM LWO2 "
 
 start_view 80 41 "TERM=screen '$hexlume' view '$object'"
 wait_for "the object opens on 41 lines" "^ +0   46 4F 52 4D"
