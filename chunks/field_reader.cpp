@@ -165,7 +165,7 @@ void putField(ChunkText* out, const FieldContext& context, const FieldHit& hit, 
         context.recordRow < context.rows.count && hit.row >= context.rows.first + context.recordRow;
     putChunkText(out, inRecord ? " ! record cut short by the end of the "
                                : " ! cut short by the end of the ");
-    putChunkText(out, context.limitIsFileEnd ? "file" : "chunk");
+    putChunkText(out, context.limitName);
   }
 }
 

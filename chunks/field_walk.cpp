@@ -67,6 +67,14 @@ int64_t repeatsOf(const FieldContext& context, const ChunkField& row, int64_t at
   }
 }
 
+// The part's bytes end at end, or where the chunk's bytes do before it: at
+// the end of the file or of a parent it runs past.
+void setFieldLimit(const Chunk& chunk, int64_t end, FieldContext* context) {
+  const int64_t held = std::min(chunk.end, viewer.fileSize);
+  context->limit = std::min(end, held);
+  context->limitName = end <= held ? "chunk" : held == viewer.fileSize ? "file" : "parent";
+}
+
 }  // namespace
 
 const unsigned char* fieldBytes(int64_t at, int count, int64_t reach) {
@@ -153,8 +161,7 @@ void outerFieldContext(const Chunk& chunk, int part, FieldContext* context) {
   const int64_t end = part == kFieldInHeader
                           ? chunk.dataStart
                           : chunk.dataEnd + kChunkLayouts[chunk.scope].trailerBytes;
-  context->limit = std::min(end, viewer.fileSize);
-  context->limitIsFileEnd = viewer.fileSize < end;
+  setFieldLimit(chunk, end, context);
   context->littleEndian = kChunkLayouts[chunk.scope].littleEndian;
   context->recordRow = context->rows.count;
   context->typeAt = context->nameAt = -1;
@@ -166,8 +173,7 @@ bool readFieldHead(const Chunk& chunk, FieldContext* context) {
   if (context->rows.count == 0) return false;
   // A container's fields end where its sub-chunks start.
   const int64_t end = chunk.inner != kScopeNone ? chunk.childStart : chunk.dataEnd;
-  context->limit = std::min(end, viewer.fileSize);
-  context->limitIsFileEnd = viewer.fileSize < end;
+  setFieldLimit(chunk, end, context);
   context->littleEndian = kChunkLayouts[chunk.scope].littleEndian;
   context->typeAt = context->nameAt = -1;
   context->recordRow = context->rows.count;

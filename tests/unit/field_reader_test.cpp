@@ -363,6 +363,16 @@ TEST(FieldLine, RecordCutShortByTheChunksEndIsAProblem) {
             "the end of the chunk");
 }
 
+TEST(FieldLine, RecordsOfAChunkRunningPastItsParentEndWithTheParent) {
+  // The FORM holds 14 of PNTS's 24 bytes; what follows it is the next chunk's.
+  ViewedChunks viewed("FORM" + bigEndian(26, 4) + "LWO2" + "PNTS" + bigEndian(24, 4) +
+                      std::string(24, '\0'));
+  EXPECT_EQ(fieldLine(32), "PNTS point 1 of 2: x ! record cut short by the end of the parent");
+  EXPECT_EQ(nextRecordTarget(20), 32);
+  EXPECT_EQ(nextRecordTarget(32), kNoChunkTarget);
+  EXPECT_EQ(previousRecordTarget(34), kNoChunkTarget);
+}
+
 TEST(FieldLine, NoLineWhereNoTableApplies) {
   ViewedChunks viewed(iff("FORM", "LWO2" + iff("ZZZZ", "abcd")));
   EXPECT_EQ(fieldLine(22), "");
