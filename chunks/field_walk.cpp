@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int64_t kLongestFieldText = 65536;
+
 uint32_t numberAt(const unsigned char* bytes, int count, bool littleEndian) {
   uint32_t value = 0;
   for (int i = 0; i < count; ++i)
@@ -41,7 +43,9 @@ int64_t fieldSize(const FieldContext& context, int type, int64_t at) {
     }
     case kFieldS0:
     case kFieldZ0: {
-      const int64_t nul = findNul(at, context.limit);
+      // A text longer than any name is taken to run to the end: its end is
+      // not looked for through the whole of a big chunk.
+      const int64_t nul = findNul(at, std::min(context.limit, at + kLongestFieldText));
       if (nul == -2) return -1;
       if (nul < 0) return context.limit - at;
       const int64_t size = nul - at + 1;
