@@ -162,11 +162,12 @@ FieldsWalked walkFields(const FieldContext& context, int first, int last, int64_
 void outerFieldContext(const Chunk& chunk, int part, FieldContext* context) {
   *context = FieldContext{};
   context->rows = findFieldRows(chunk.scope, chunk.id, part);
-  const int64_t end = part == kFieldInHeader
-                          ? chunk.dataStart
-                          : chunk.dataEnd + kChunkLayouts[chunk.scope].trailerBytes;
+  const ChunkLayout& layout = kChunkLayouts[chunk.scope];
+  // Where the header would end, had the file held all of it.
+  const int64_t end = part == kFieldInHeader ? chunk.header + layout.headerSize
+                                             : chunk.dataEnd + layout.trailerBytes;
   setFieldLimit(chunk, end, context);
-  context->littleEndian = kChunkLayouts[chunk.scope].littleEndian;
+  context->littleEndian = layout.littleEndian;
   context->recordRow = context->rows.count;
   context->typeAt = context->nameAt = -1;
 }

@@ -363,6 +363,12 @@ TEST(FieldLine, RecordCutShortByTheChunksEndIsAProblem) {
             "the end of the chunk");
 }
 
+TEST(FieldLine, HeaderCutShortByTheFilesEnd) {
+  ViewedChunks viewed("FORM" + bigEndian(100, 4) + "LWO2" + "PNTS\0\0"s);
+  EXPECT_EQ(fieldLine(12), "PNTS ID = PNTS");
+  EXPECT_EQ(fieldLine(17), "PNTS size ! cut short by the end of the file");
+}
+
 TEST(FieldLine, RecordsOfAChunkRunningPastItsParentEndWithTheParent) {
   // The FORM holds 14 of PNTS's 24 bytes; what follows it is the next chunk's.
   ViewedChunks viewed("FORM" + bigEndian(26, 4) + "LWO2" + "PNTS" + bigEndian(24, 4) +
