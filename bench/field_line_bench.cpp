@@ -154,8 +154,8 @@ void fieldLineCountingCall(benchmark::State& state) {
     state.ResumeTiming();
     showFieldLine(viewer.fileSize - 2);
   }
-  state.counters["records_per_call"] = static_cast<double>(kFieldWalkBudget);
-  state.SetItemsProcessed(state.iterations() * kFieldWalkBudget);
+  state.counters["bytes_per_call"] = static_cast<double>(kFieldWalkBudget);
+  state.SetBytesProcessed(state.iterations() * kFieldWalkBudget);
   closeViewedFile();
 }
 

@@ -61,7 +61,7 @@ void extendFieldIndex(int64_t next, int64_t limit) {
 
 // The record holding target, which lies in [recordsStart, limit). Records of
 // one size are counted; others are walked from the nearest checkpoint, or
-// from the frontier, which goes on at most kFieldWalkBudget records a call.
+// from the frontier, which goes on at most kFieldWalkBudget bytes a call.
 FindRecordResult findRecord(const Chunk& chunk, const FieldContext& context, int64_t target,
                             RecordSpot* spot) {
   if (const int64_t size = context.fixedRecordSize) {
@@ -91,8 +91,9 @@ FindRecordResult findRecord(const Chunk& chunk, const FieldContext& context, int
     number = checkpoint * index.stride;
     previous = -1;
   }
-  for (int64_t steps = 0; at < context.limit; ++steps) {
-    if (steps == kFieldWalkBudget) return kRecordCounting;
+  const int64_t walkStart = at;
+  while (at < context.limit) {
+    if (at - walkStart >= kFieldWalkBudget) return kRecordCounting;
     FieldHit ignored;
     const FieldsWalked walked = walkRecord(context, at, -1, &ignored);
     if (walked.failed) return kRecordUnreadable;
@@ -165,7 +166,7 @@ void putField(ChunkText* out, const FieldContext& context, const FieldHit& hit, 
         context.recordRow < context.rows.count && hit.row >= context.rows.first + context.recordRow;
     putChunkText(out, inRecord ? " ! record cut short by the end of the "
                                : " ! cut short by the end of the ");
-    putChunkText(out, context.limitIsFileEnd ? "file" : "chunk");
+    putChunkText(out, context.limitName);
   }
 }
 

@@ -26,7 +26,7 @@ void formatFieldLine(int64_t offset, char* text, int capacity);
 int64_t nextRecordTarget(int64_t offset);
 int64_t previousRecordTarget(int64_t offset);
 
-// Records walked at most in one call, where a chunk's records have variable
-// length and have not been walked before: the field line then tells how many
-// were counted, and the next call goes on from there.
-constexpr int64_t kFieldWalkBudget = 1 << 16;
+// Bytes of records walked at most in one call, where a chunk's records have
+// variable length and have not been walked before: the field line then tells
+// how many were counted, and the next call goes on from there.
+constexpr int64_t kFieldWalkBudget = 1 << 20;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int64_t kLongestFieldText = 65536;
+
 uint32_t numberAt(const unsigned char* bytes, int count, bool littleEndian) {
   uint32_t value = 0;
   for (int i = 0; i < count; ++i)
@@ -41,7 +43,9 @@ int64_t fieldSize(const FieldContext& context, int type, int64_t at) {
     }
     case kFieldS0:
     case kFieldZ0: {
-      const int64_t nul = findNul(at, context.limit);
+      // A text longer than any name is taken to run to the end: its end is
+      // not looked for through the whole of a big chunk.
+      const int64_t nul = findNul(at, std::min(context.limit, at + kLongestFieldText));
       if (nul == -2) return -1;
       if (nul < 0) return context.limit - at;
       const int64_t size = nul - at + 1;
@@ -65,6 +69,14 @@ int64_t repeatsOf(const FieldContext& context, const ChunkField& row, int64_t at
     default:
       return 1;
   }
+}
+
+// The part's bytes end at end, or where the chunk's bytes do before it: at
+// the end of the file or of a parent it runs past.
+void setFieldLimit(const Chunk& chunk, int64_t end, FieldContext* context) {
+  const int64_t held = std::min(chunk.end, viewer.fileSize);
+  context->limit = std::min(end, held);
+  context->limitName = end <= held ? "chunk" : held == viewer.fileSize ? "file" : "parent";
 }
 
 }  // namespace
@@ -150,12 +162,12 @@ FieldsWalked walkFields(const FieldContext& context, int first, int last, int64_
 void outerFieldContext(const Chunk& chunk, int part, FieldContext* context) {
   *context = FieldContext{};
   context->rows = findFieldRows(chunk.scope, chunk.id, part);
-  const int64_t end = part == kFieldInHeader
-                          ? chunk.dataStart
-                          : chunk.dataEnd + kChunkLayouts[chunk.scope].trailerBytes;
-  context->limit = std::min(end, viewer.fileSize);
-  context->limitIsFileEnd = viewer.fileSize < end;
-  context->littleEndian = kChunkLayouts[chunk.scope].littleEndian;
+  const ChunkLayout& layout = kChunkLayouts[chunk.scope];
+  // Where the header would end, had the file held all of it.
+  const int64_t end = part == kFieldInHeader ? chunk.header + layout.headerSize
+                                             : chunk.dataEnd + layout.trailerBytes;
+  setFieldLimit(chunk, end, context);
+  context->littleEndian = layout.littleEndian;
   context->recordRow = context->rows.count;
   context->typeAt = context->nameAt = -1;
 }
@@ -166,8 +178,7 @@ bool readFieldHead(const Chunk& chunk, FieldContext* context) {
   if (context->rows.count == 0) return false;
   // A container's fields end where its sub-chunks start.
   const int64_t end = chunk.inner != kScopeNone ? chunk.childStart : chunk.dataEnd;
-  context->limit = std::min(end, viewer.fileSize);
-  context->limitIsFileEnd = viewer.fileSize < end;
+  setFieldLimit(chunk, end, context);
   context->littleEndian = kChunkLayouts[chunk.scope].littleEndian;
   context->typeAt = context->nameAt = -1;
   context->recordRow = context->rows.count;

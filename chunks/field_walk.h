@@ -12,9 +12,9 @@
 // The part of a chunk being read, and what its head tells the rest.
 struct FieldContext {
   FieldRows rows;
-  int recordRow;        // the first row of a record, rows.count where there are none
-  int64_t limit;        // where the part's bytes end
-  bool limitIsFileEnd;  // the file ends before the part does
+  int recordRow;          // the first row of a record, rows.count where there are none
+  int64_t limit;          // where the part's bytes end
+  const char* limitName;  // what ends the part: "chunk", or "file" or "parent" before it
   bool littleEndian;
   uint32_t dimension;                // the head's "dimension", 0 without one
   int64_t headAt[kMaxHeadFields];    // where each head row's field starts, -1 where absent

@@ -363,6 +363,22 @@ TEST(FieldLine, RecordCutShortByTheChunksEndIsAProblem) {
             "the end of the chunk");
 }
 
+TEST(FieldLine, HeaderCutShortByTheFilesEnd) {
+  ViewedChunks viewed("FORM" + bigEndian(100, 4) + "LWO2" + "PNTS\0\0"s);
+  EXPECT_EQ(fieldLine(12), "PNTS ID = PNTS");
+  EXPECT_EQ(fieldLine(17), "PNTS size ! cut short by the end of the file");
+}
+
+TEST(FieldLine, RecordsOfAChunkRunningPastItsParentEndWithTheParent) {
+  // The FORM holds 14 of PNTS's 24 bytes; what follows it is the next chunk's.
+  ViewedChunks viewed("FORM" + bigEndian(26, 4) + "LWO2" + "PNTS" + bigEndian(24, 4) +
+                      std::string(24, '\0'));
+  EXPECT_EQ(fieldLine(32), "PNTS point 1 of 2: x ! record cut short by the end of the parent");
+  EXPECT_EQ(nextRecordTarget(20), 32);
+  EXPECT_EQ(nextRecordTarget(32), kNoChunkTarget);
+  EXPECT_EQ(previousRecordTarget(34), kNoChunkTarget);
+}
+
 TEST(FieldLine, NoLineWhereNoTableApplies) {
   ViewedChunks viewed(iff("FORM", "LWO2" + iff("ZZZZ", "abcd")));
   EXPECT_EQ(fieldLine(22), "");
@@ -444,17 +460,21 @@ std::string polygonLine(size_t polygon, int longer = 0) {
 }
 
 TEST(FieldLine, JumpsAnywhereInManyPolygonsFindTheirRecordOnceCounted) {
-  const int count = 3 * static_cast<int>(kFieldWalkBudget) + 100;
+  // Some 3 MiB of polygons: more than three calls' walks.
+  const int count = 300000;
   const Polygons polygons = manyPolygons(count);
   ViewedChunks viewed(polygons.bytes);
   const int64_t last = polygons.starts.back();
   // The first jump to the end counts records a budget at a time, and says so.
-  EXPECT_EQ(fieldLine(last),
-            "POLS FACE polygons counted so far: " + std::to_string(kFieldWalkBudget));
+  const std::string counting = "POLS FACE polygons counted so far: ";
+  const std::string first = fieldLine(last);
+  ASSERT_EQ(first.substr(0, counting.size()), counting);
+  const int counted = std::stoi(first.substr(counting.size()));
+  EXPECT_GT(counted, 0);
+  EXPECT_LT(counted, count / 3);
   EXPECT_EQ(nextRecordTarget(last), kNoChunkTarget);
-  // Each call, the record key's too, goes on by a budget: the fourth finds it.
-  EXPECT_NE(fieldLine(last), polygonLine(count - 1));
-  EXPECT_EQ(fieldLine(last), polygonLine(count - 1));
+  int calls = 2;
+  while (fieldLine(last) != polygonLine(count - 1)) ASSERT_LT(++calls, 10);
   // Then anywhere, backwards and forwards, from the checkpoints.
   for (size_t polygon = polygons.starts.size() - 1; polygon > 997; polygon -= 997) {
     EXPECT_EQ(fieldLine(polygons.starts[polygon]), polygonLine(polygon));
