@@ -11,14 +11,17 @@
 
 namespace {
 
-// Text put into the row's lines: whatever passes the last cell is cut.
-void putText(char* line, const char* text) {
+// Text put after what a buffer of capacity bytes holds: whatever passes its
+// end is cut. For the row's lines, that end is the last cell.
+void putText(char* line, size_t capacity, const char* text) {
   const size_t length = std::strlen(line);
-  std::strncat(line, text, kInfoRowCells - length);
+  if (length + 1 < capacity) std::strncat(line, text, capacity - 1 - length);
 }
 
+constexpr size_t kLineCapacity = kInfoRowCells + 1;
+
 // "0x" and at least eight hexadecimal digits, more for a file past 4 GiB.
-void putPosition(char* line, int64_t position) {
+void putPosition(char* line, size_t capacity, int64_t position) {
   static const char hexDigits[] = "0123456789ABCDEF";
   char digits[20];
   int at = sizeof digits;
@@ -28,13 +31,13 @@ void putPosition(char* line, int64_t position) {
     digits[--at] = hexDigits[rest & 15];
   digits[--at] = 'x';
   digits[--at] = '0';
-  putText(line, digits + at);
+  putText(line, capacity, digits + at);
 }
 
 // The chunk line's room: the row's first lines, after the position and its gap.
 int chunkLineRoom(int64_t position) {
   char text[24] = "";
-  putPosition(text, position);
+  putPosition(text, sizeof text, position);
   return kChunkLineRows * kInfoRowCells - static_cast<int>(std::strlen(text)) - 2;
 }
 
@@ -46,7 +49,7 @@ void putValueLines(const char* lead, const unsigned char* bytes, int available, 
   formatPositionValues(bytes, available, byteOrder, &values);
   const size_t indent = std::strlen(lead);
   char* line = text->lines[text->count++];
-  putText(line, lead);
+  putText(line, kLineCapacity, lead);
   bool lineHasValue = false;
   for (int kind = 0; kind < kPositionValueKinds; ++kind) {
     if (values.text[kind][0] == '\0') continue;
@@ -59,10 +62,10 @@ void putValueLines(const char* lead, const unsigned char* bytes, int available, 
       line[indent] = '\0';
       lineHasValue = false;
     }
-    if (lineHasValue) putText(line, " ");
-    putText(line, positionValueLabels[kind]);
-    putText(line, " ");
-    putText(line, values.text[kind]);
+    if (lineHasValue) putText(line, kLineCapacity, " ");
+    putText(line, kLineCapacity, positionValueLabels[kind]);
+    putText(line, kLineCapacity, " ");
+    putText(line, kLineCapacity, values.text[kind]);
     lineHasValue = true;
   }
 }
@@ -73,16 +76,16 @@ void formatInfoRow(int64_t position, const char* chunkLine, const unsigned char*
                    int available, InfoRowText* text) {
   for (char* line : text->lines) line[0] = '\0';
   char first[kChunkLineRows * kInfoRowCells + 1] = "";
-  putPosition(first, position);
+  putPosition(first, sizeof first, position);
   if (chunkLine[0] != '\0') {
-    std::strcat(first, "  ");
-    std::strncat(first, chunkLine, sizeof first - 1 - std::strlen(first));
+    putText(first, sizeof first, "  ");
+    putText(first, sizeof first, chunkLine);
   }
   // Cut at the last cell, not at a word: the lines read back as one.
   const size_t length = std::strlen(first);
   text->count = 0;
   for (size_t at = 0; at < length; at += kInfoRowCells)
-    std::strncat(text->lines[text->count++], first + at, kInfoRowCells);
+    putText(text->lines[text->count++], kLineCapacity, first + at);
   putValueLines(kIntelValuesLead, bytes, available, kIntel, text);
   putValueLines(kMotorolaValuesLead, bytes, available, kMotorola, text);
 }

@@ -12,7 +12,6 @@
 
 #include "state/file_date.h"
 #include "state/file_name.h"
-#include "state/viewer_state.h"
 
 // Every kind of sharing is granted, so that while a file is open another
 // program can still write it, and save it by replacing or deleting it.

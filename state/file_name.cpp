@@ -5,8 +5,6 @@
 
 #include <cwchar>
 #include <initializer_list>
-
-#include "state/viewer_state.h"
 #endif
 
 // The length of the UTF-8 sequence that starts at `at`, or 0 when it is not

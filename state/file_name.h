@@ -2,6 +2,9 @@
 // hands over, so one rule serves every name the module opens or compares.
 #pragma once
 
+// Bytes of a name or a path the module keeps, its terminator included.
+constexpr int kNameLength = 256;
+
 // True when the name is valid UTF-8 and holds at least one byte above 127.
 // Such a name is read as UTF-8; any other is read in the system's own narrow
 // encoding. Accented names in a Western ANSI code page are almost never valid

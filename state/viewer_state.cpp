@@ -1,5 +1,6 @@
 #include "state/viewer_state.h"
 
+#include <cstdio>
 #include <cstring>
 
 const char* const typeItems[] = {"Byte", "Word", "Long", "Float", "Double", nullptr};
@@ -13,8 +14,8 @@ void setValuesAtLoad(ViewerState* state) {
   state->columns = kMaxColumns;
   state->pageSize = kMaxPageSize;
   state->printFields = kPrintPosition | kPrintBuffer | kPrintPrintable;
-  std::strcpy(state->comment, "Hexlume Output");
-  std::strcpy(state->outputPath, "out.txt");
+  std::snprintf(state->comment, sizeof state->comment, "%s", "Hexlume Output");
+  std::snprintf(state->outputPath, sizeof state->outputPath, "%s", "out.txt");
   state->intValue.asInt.type = kValueInt;
   state->stringValue.asString.type = kValueString;
 }

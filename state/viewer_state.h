@@ -13,6 +13,7 @@
 #include "state/chunk_records.h"
 #include "state/field_records.h"
 #include "state/file_calls.h"
+#include "state/file_name.h"
 
 enum DataType { kByte = 0, kWord = 1, kLong = 2, kFloat = 3, kDouble = 4 };
 enum ByteOrder { kIntel = 0, kMotorola = 1 };
@@ -35,7 +36,6 @@ constexpr int kRowsPerPage = 32;
 constexpr int kMaxColumns = 16;
 constexpr int kMaxPageSize = kMaxColumns * kRowsPerPage;
 constexpr int kScrollSteps = 1000;  // the scroll slider's range is 0 to this
-constexpr int kNameLength = 256;
 constexpr int kPatternLength = 64;
 constexpr int kLineLength = 64;
 // The print reads whole pages at a time, as many as fit in this many bytes.

@@ -1,8 +1,8 @@
 # Reads the module's #include lines and fails when a file includes one from a
-# layer above its own, or when files use each other in a circle. A source
-# file that includes a header uses the code behind it too, so a circle closed
-# through a header's own source file is a circle all the same; a header that
-# includes another uses only what that one declares.
+# layer above its own, or when pieces of code use each other in a circle. A
+# header and its source file are one piece: whatever either includes, the
+# piece uses, so two pieces that include each other's headers, in any of
+# their files, make a circle.
 #
 #   cmake -DSOURCE_DIR=<tree> -P include_layers.cmake
 #
@@ -34,7 +34,12 @@ foreach(folder IN LISTS folders)
        "${SOURCE_DIR}/${folder}/*.cpp")
   list(APPEND files ${sources})
 endforeach()
+# A header and the source file of the same name are one piece of code: it
+# uses what either of them includes.
+set(pieces "")
 foreach(source IN LISTS files)
+  string(REGEX REPLACE "\\.(h|cpp)$" "" piece "${source}")
+  list(APPEND pieces ${piece})
   string(REGEX REPLACE "/.*" "" folder "${source}")
   file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
@@ -45,13 +50,14 @@ foreach(source IN LISTS files)
     elseif(rank_${included_folder} GREATER rank_${folder})
       list(APPEND faults "${source} includes ${included} from a layer above its own")
     endif()
-    list(APPEND uses_${source} ${included})
-    string(REGEX REPLACE "\\.h$" ".cpp" behind "${included}")
-    if(source MATCHES "\\.cpp$" AND NOT behind STREQUAL source AND behind IN_LIST files)
-      list(APPEND uses_${source} ${behind})
+    string(REGEX REPLACE "\\.(h|cpp)$" "" used "${included}")
+    if(NOT used STREQUAL piece)
+      list(APPEND uses_${piece} ${used})
     endif()
   endforeach()
 endforeach()
+list(REMOVE_DUPLICATES pieces)
+set(files ${pieces})
 
 # Files that use nothing left are taken away, round after round, and so are
 # files that nothing left uses: what remains lies on a circle.
@@ -95,4 +101,4 @@ if(faults)
   message(FATAL_ERROR "Includes against the layers:\n  ${listed}")
 endif()
 list(LENGTH files count)
-message(STATUS "${count} files of the module include only below or beside them, in no circle")
+message(STATUS "${count} pieces of the module include only below or beside them, in no circle")

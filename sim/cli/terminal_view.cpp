@@ -9,7 +9,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "sim/cli/commands.h"
 #include "sim/cli/host_keys.h"
@@ -34,6 +38,8 @@ struct TerminalViewer {
   bool quitArmed = false;                               // a single Esc, with nothing focused
   bool valuesShown = false;                             // the values lines stand for the hints
   std::optional<ReadProgress> progress = std::nullopt;  // while the module searches or prints
+  std::string printTarget = "";   // the full path a print confirmed in its dialog writes to
+  std::string bottomNotice = "";  // stands on the bottom line, in place of the row, until a key
 };
 
 static int hostCodeOf(int key) {
@@ -113,6 +119,59 @@ static std::vector<std::string> hintLines(const TerminalViewer& terminal) {
   return lines;
 }
 
+// Splits text at each separator.
+static std::vector<std::string> splitAt(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t at; (at = text.find(separator, from)) != std::string::npos;
+       from = at + separator.size())
+    parts.push_back(text.substr(from, at - from));
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+// The row's first line, the position and the chunk line, in one terminal
+// line of `width` columns. The module shapes its chunk line for its row's
+// three lines; a terminal line holds less, so a long path gives up here what
+// the row gives up: its middle levels behind "(N more)", then the end of the
+// innermost name, never the outermost chunk, the offset or a problem. A name
+// shows a blank as \x20, so " > " only ever parts chunks, and two blanks only
+// ever begin the place in the data.
+static std::string fitChunkRuler(const std::string& position, const std::string& chunkLine,
+                                 size_t width) {
+  const std::string whole = chunkLine.empty() ? position : position + "  " + chunkLine;
+  if (whole.size() <= width) return whole;
+  size_t placeAt = chunkLine.find("  ");
+  std::vector<std::string> items = splitAt(chunkLine.substr(0, placeAt), " > ");
+  std::string place = placeAt == std::string::npos ? "" : chunkLine.substr(placeAt);
+  if (place.empty() && items.size() > 1) {  // "... chunk N of this level so far"
+    place = " > " + items.back();
+    items.pop_back();
+  }
+  int hidden = 0;
+  if (items.size() > 1 && items[1].rfind("(", 0) == 0) {
+    hidden = std::atoi(items[1].c_str() + 1);
+    items.erase(items.begin() + 1);
+  }
+  const std::string lead = position + "  " + items.front();
+  std::string path;
+  for (size_t first = 1; first <= items.size(); ++first) {
+    path = lead;
+    const int more = hidden + static_cast<int>(first) - 1;
+    if (more > 0) path += " > (" + std::to_string(more) + " more)";
+    for (size_t level = first; level < items.size(); ++level) path += " > " + items[level];
+    if (path.size() + place.size() <= width || first + 1 >= items.size()) break;
+  }
+  // Still too long: the innermost name keeps its start and ends in "...".
+  const size_t quote = path.rfind(" \"");
+  if (path.size() + place.size() > width && quote != std::string::npos && quote > lead.size() &&
+      path.back() == '"') {
+    const size_t keep = width > place.size() + quote + 6 ? width - place.size() - quote - 6 : 0;
+    path = path.substr(0, quote + 2 + std::min(keep, path.size() - quote - 3)) + "...\"";
+  }
+  return (path + place).substr(0, width);
+}
+
 static void drawViewer(const TerminalViewer& terminal) {
   erase();
   if (!screenIsLargeEnough()) {
@@ -130,12 +189,17 @@ static void drawViewer(const TerminalViewer& terminal) {
   // its first line, the position and the chunk line, stands on the last
   // line, below the four that the key hints or the values may take.
   const int rulerRow = kScreenRows - 1;
-  if (terminal.fileOpen && !terminal.quitArmed) {
-    const InfoRowShown row = readInfoRow(*terminal.viewer, false);
-    std::string ruler = row.position + (row.chunkLine.empty() ? "" : "  " + row.chunkLine);
-    mvaddstr(rulerRow, 0, ruler.substr(0, kScreenColumns - 1).c_str());
-  } else if (terminal.quitArmed)
+  // A wider terminal gives the line its whole width, less the last column,
+  // where a character would scroll some terminals.
+  const size_t rulerWidth = static_cast<size_t>(std::max(COLS, kScreenColumns) - 1);
+  if (terminal.quitArmed) {
     mvaddstr(rulerRow, 0, "Esc again to quit");
+  } else if (!terminal.bottomNotice.empty()) {
+    mvaddstr(rulerRow, 0, terminal.bottomNotice.substr(0, rulerWidth).c_str());
+  } else if (terminal.fileOpen) {
+    const InfoRowShown row = readInfoRow(*terminal.viewer, false);
+    mvaddstr(rulerRow, 0, fitChunkRuler(row.position, row.chunkLine, rulerWidth).c_str());
+  }
   showScreen();
 }
 
@@ -183,8 +247,13 @@ static int runDialogForm(TerminalViewer& terminal, sim::Panel& dialog) {
     int key = readKey();
     if (key == '\n' || key == '\r' || key == KEY_ENTER) {
       // The module works on after the dialog closes; until it returns, say what it does.
-      showProgress(terminal,
-                   dialog.title.find("Print") != std::string::npos ? "Printing..." : "Working...");
+      const bool prints = dialog.title.find("Print") != std::string::npos;
+      showProgress(terminal, prints ? "Printing..." : "Working...");
+      // The module opens the name as given, from this command's folder.
+      const sim::Control* output = prints ? sim::findControlByLabel(dialog, "File") : nullptr;
+      std::error_code error;
+      if (output && !output->text.empty())
+        terminal.printTarget = std::filesystem::absolute(output->text, error).string();
       return 1;
     }
     if (key == kKeyEscape || key == kKeyCtrlQ || key == kKeyCtrlC || key == kKeyInputEnded)
@@ -215,6 +284,8 @@ static void noteOpenAttempts(TerminalViewer& terminal) {
     opened |= call.function == "control.draw" && call.control == viewer.dumpCanvas->index;
   }
   if (attempted) terminal.fileOpen = opened;
+  // A file chosen through New, or typed in, is what the keys are for now.
+  if (attempted && opened) dropFocus(terminal.screen);
 }
 
 static void runWithDialogs(TerminalViewer& terminal, const std::function<void()>& action) {
@@ -250,10 +321,16 @@ static void perform(TerminalViewer& terminal, const std::function<void()>& actio
       host.fileAnswers.clear();
     }
   }
+  bool failed = false;
   for (const sim::Message& message : takeNewMessages()) {
+    failed |= message.error;
     drawViewer(terminal);
     showMessageLine(messageLine(message));
   }
+  // A print the module did not refuse has written its file: say where.
+  if (!terminal.printTarget.empty() && !failed)
+    terminal.bottomNotice = "Printed to " + terminal.printTarget;
+  terminal.printTarget.clear();
 }
 
 static bool isEnter(int key) { return key == '\n' || key == '\r' || key == KEY_ENTER; }
@@ -342,6 +419,7 @@ static int runTerminalViewer(Viewer& viewer, const std::optional<std::string>& f
   for (;;) {
     drawViewer(terminal);
     int key = readKey();
+    if (key != KEY_RESIZE) terminal.bottomNotice.clear();
     bool quitArmed = terminal.quitArmed;
     terminal.quitArmed = false;
     if (key == kKeyInputEnded) return 1;

@@ -243,7 +243,7 @@ TEST_F(UnreadableFile, FailedSeekFailsThePageTheSearchAndThePrint) {
 TEST_F(UnreadableFile, FileWhoseFactsCannotBeReadIsNotOpened) {
   makeFile(2000);
   ASSERT_TRUE(setFileCall("stat", asFileCall(failingStat)));
-  view([this](sim::Panel& panel) {
+  view([](sim::Panel& panel) {
     sim::pressKey(panel, kKeyPageDown);
     EXPECT_FALSE(viewingFile());
   });
@@ -254,7 +254,7 @@ TEST_F(UnreadableFile, ReadBrokenOffByASignalIsTriedAgain) {
   makeFile(2000);
   interrupted = false;
   ASSERT_TRUE(setFileCall("read", asFileCall(readInterruptedOnce)));
-  view([this](sim::Panel& panel) { EXPECT_EQ(shownRows(panel), 32); });
+  view([](sim::Panel& panel) { EXPECT_EQ(shownRows(panel), 32); });
   EXPECT_TRUE(interrupted);
   EXPECT_TRUE(boxes().empty());
 }

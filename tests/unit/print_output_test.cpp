@@ -34,8 +34,6 @@
 
 namespace {
 
-const char kCouldntWrite[] = "Couldn't write";
-
 // What a case's stand-in calls are given to act on.
 std::function<void()> atFirstPrintRead;
 
