@@ -400,4 +400,26 @@ TEST_F(ReadingPointTest, PointKeysReadTheVerticesOfAPolygon) {
   });
 }
 
+// A record more than half a page off starts the page, so the point stands at
+// its first byte, unmarked; within half a page the page follows by rows.
+TEST_F(ReadingPointTest, ARecordFarOffStartsThePage) {
+  // TAGS data at 20: a name of 1000 bytes and its NUL padded to 1002, then "b".
+  const std::string path = writeTestFile(
+      "tags.lwo", iff("FORM", "LWO2" + iff("TAGS", name(std::string(1001, 'a')) + name("b"))));
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    pressKeys(panel, "}>");
+    EXPECT_EQ(shownOffset(panel), 20);
+    pressKeys(panel, "r");
+    EXPECT_EQ(rowPoint(panel), pointText(1022));
+    EXPECT_EQ(shownOffset(panel), 1022);
+    EXPECT_EQ(markedCells(panel), "");
+    EXPECT_EQ(fieldLine(panel), "TAGS tag 1 = \"b\"");
+    pressKeys(panel, "e");
+    EXPECT_EQ(rowPoint(panel), pointText(20));
+    EXPECT_EQ(shownOffset(panel), 20);
+    return 0;
+  });
+}
+
 }  // namespace
