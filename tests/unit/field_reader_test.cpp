@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -495,6 +497,36 @@ TEST(FieldLine, CheckpointsGoWhenTheFileChanges) {
   viewer.fileSize = facts.size;
   EXPECT_EQ(fieldLine(changed.starts[40]), polygonLine(40, 1));
   EXPECT_EQ(previousRecordTarget(changed.starts[40]), changed.starts[39]);
+}
+
+TEST(FieldLine, CheckpointsBelongToTheFileShownNotToItsSizeAndTime) {
+  // Two polygons, of the given numbers of vertices, from offset 24: the
+  // second starts at 30 in the first file, at 28 in the other.
+  auto object = [](int first, int second) {
+    std::string data = "FACE";
+    for (const int vertices : {first, second}) {
+      data += bigEndian(static_cast<uint32_t>(vertices), 2);
+      for (int vertex = 0; vertex < vertices; ++vertex)
+        data += vx(static_cast<uint32_t>(10 * vertices + vertex));
+    }
+    return iff("FORM", "LWO2" + iff("POLS", data));
+  };
+  ViewedChunks viewed(object(2, 1));
+  EXPECT_EQ(fieldLine(33), "POLS FACE polygon 1: vertex 0 of 1 = point 10");
+  // Another file of the same size and time, opened with no word to the reader.
+  const std::string other = testPath("other.bin");
+  std::ofstream(other, std::ios::binary) << object(1, 2);
+  std::filesystem::last_write_time(other, std::filesystem::last_write_time(viewed.path()));
+  FileFacts facts;
+  const int descriptor = openViewedFile(other.c_str(), &facts);
+  ASSERT_GE(descriptor, 0);
+  closeCall()(viewer.fileDescriptor);
+  viewer.fileDescriptor = descriptor;
+  viewer.fileSize = facts.size;
+  viewer.fileModified = facts.modified;
+  viewer.fileIdentity = facts.identity;
+  viewer.fileChanged = facts.changed;
+  EXPECT_EQ(fieldLine(33), "POLS FACE polygon 1: vertex 1 of 2 = point 21");
 }
 
 }  // namespace
