@@ -162,6 +162,7 @@ bool locateChunks(int64_t position, ChunkSpot* spot) {
   }
   spot->offsetInData = position - innermost.chunk.dataStart;
   spot->dataSize = innermost.chunk.dataEnd - innermost.chunk.dataStart;
+  spot->checkedSoFar = chunkCheckedSoFar(innermost.chunk);
   return true;
 }
 

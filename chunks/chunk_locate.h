@@ -20,6 +20,9 @@ struct ChunkSpot {
   // the position, this many chunks into the level; the next lookup goes on.
   bool walkUnfinished;
   int64_t chunksWalked;
+  // The innermost chunk's CRC check has read this many data bytes and goes
+  // on at the next lookup; -1 when no check is under way.
+  int64_t checkedSoFar;
 };
 
 // Finds the chunks holding position. False when the file has no known chunks

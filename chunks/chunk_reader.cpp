@@ -54,6 +54,7 @@ void forgetChunks() {
   viewer.chunkReader.pathDepth = 0;
   viewer.chunkReader.index.depth = -1;
   viewer.chunkReader.walkStop.depth = -1;
+  viewer.chunkReader.checkHeader = -1;
   viewer.fieldReader.index.valid = false;
 }
 
@@ -192,20 +193,39 @@ static void readPrefix(int scope, const ChunkContainer* row, Chunk* chunk) {
   chunk->inner = row->inner;
 }
 
-// PNG's CRC covers the type and the data, and follows the data.
-static bool crcMatches(const Chunk& chunk) {
-  unsigned char* bytes = viewer.chunkReader.readBuffer;
-  uint32_t crc = updateCrc32(0, chunk.id, 4);
-  for (int64_t at = chunk.dataStart; at < chunk.dataEnd;) {
-    const FileRead got =
-        readChunkBytes(at, bytes, std::min<int64_t>(chunk.dataEnd - at, kChunkReadLength));
-    if (got.count == 0) return true;  // a failure, told by chunkReadFailed, is no answer
+enum CrcCheck { kCrcMatches, kCrcMismatch, kCrcUnfinished };
+
+// PNG's CRC covers the type and the data, and follows the data. A check
+// reads at most kChunkCheckBytesPerLookup bytes, and goes on from where the
+// last check of the same chunk stopped.
+static CrcCheck checkCrc(const Chunk& chunk) {
+  ChunkReader& reader = viewer.chunkReader;
+  unsigned char* bytes = reader.readBuffer;
+  const bool resumed = reader.checkHeader == chunk.header;
+  uint32_t crc = resumed ? reader.checkCrc : updateCrc32(0, chunk.id, 4);
+  int64_t at = resumed ? reader.checkAt : chunk.dataStart;
+  const int64_t stop = std::min(chunk.dataEnd, at + kChunkCheckBytesPerLookup);
+  reader.checkHeader = -1;
+  while (at < stop) {
+    const FileRead got = readChunkBytes(at, bytes, std::min<int64_t>(stop - at, kChunkReadLength));
+    if (got.count == 0) return kCrcMatches;  // a failure, told by chunkReadFailed, is no answer
     crc = updateCrc32(crc, bytes, got.count);
     at += got.count;
   }
+  if (at < chunk.dataEnd) {
+    reader.checkHeader = chunk.header;
+    reader.checkAt = at;
+    reader.checkCrc = crc;
+    return kCrcUnfinished;
+  }
   unsigned char stored[4];
-  if (readChunkBytes(chunk.dataEnd, stored, 4).count < 4) return true;
-  return readNumber(stored, 4, false) == crc;
+  if (readChunkBytes(chunk.dataEnd, stored, 4).count < 4) return kCrcMatches;
+  return readNumber(stored, 4, false) == crc ? kCrcMatches : kCrcMismatch;
+}
+
+int64_t chunkCheckedSoFar(const Chunk& chunk) {
+  const ChunkReader& reader = viewer.chunkReader;
+  return reader.checkHeader == chunk.header ? reader.checkAt - chunk.dataStart : -1;
 }
 
 // A header the file ends inside: it holds what is left of the file.
@@ -281,8 +301,9 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
     }
   }
   if (layout.checksCrc && bodyEnd <= fileEnd) {
-    chunk->contentChecked = checkContent;
-    if (checkContent && !crcMatches(*chunk)) chunk->problems |= kChunkCrcMismatch;
+    const CrcCheck check = checkContent ? checkCrc(*chunk) : kCrcUnfinished;
+    chunk->contentChecked = check != kCrcUnfinished;
+    if (check == kCrcMismatch) chunk->problems |= kChunkCrcMismatch;
   }
   return !viewer.chunkReader.readFailed;
 }

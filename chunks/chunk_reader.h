@@ -30,8 +30,12 @@ ChunkLevel topChunkLevel(int format);
 bool chunkFollows(const ChunkLevel& level, int64_t offset);
 // Reads the chunk whose header is at offset in the level at depth (0 for the
 // top). With checkContent, the problems that need the data are looked for
-// too. False when the file could not be read.
+// too, as far as one check reads (contentChecked tells whether it finished).
+// False when the file could not be read.
 bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkContent, Chunk* chunk);
+// How many of the chunk's data bytes a content check that has not finished
+// has read, or -1 when none is under way for it.
+int64_t chunkCheckedSoFar(const Chunk& chunk);
 // The level of a container's sub-chunks.
 ChunkLevel innerChunkLevel(const Chunk& container);
 // Whether the chunk has sub-chunks to walk.

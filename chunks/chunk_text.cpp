@@ -278,6 +278,17 @@ static int elidedLength(int levels) {
   return out.length;
 }
 
+// A count in groups of three digits, as a person reads a large one.
+static void putGroupedCount(ChunkText* out, int64_t count) {
+  char digits[24];
+  ChunkText plain{digits, sizeof digits, 0};
+  putChunkNumber(&plain, count);
+  for (int at = 0; at < plain.length; ++at) {
+    if (at > 0 && (plain.length - at) % 3 == 0) putChunkText(out, ",");
+    put(out, digits + at, 1);
+  }
+}
+
 // Where the position lies in the innermost chunk, and what is wrong there.
 static void putPlace(ChunkText* out, const ChunkSpot& spot) {
   putChunkText(out, "  ");
@@ -291,6 +302,12 @@ static void putPlace(ChunkText* out, const ChunkSpot& spot) {
     putChunkText(out, " bytes left over");
   } else {
     putChunkProblems(out, innermostChunk(spot));
+  }
+  if (spot.checkedSoFar >= 0) {
+    putChunkText(out, innermostChunk(spot).problems || spot.leftoverHere > 0 ? ", " : " ! ");
+    putChunkText(out, "CRC checked over ");
+    putGroupedCount(out, spot.checkedSoFar);
+    putChunkText(out, " bytes so far");
   }
 }
 
@@ -306,17 +323,6 @@ static int firstShownLevel(const ChunkSpot& spot, int room) {
   while (first > 1 && length + 3 + pathItemLength(first - 1) <= room)
     length += 3 + pathItemLength(--first);
   return first;
-}
-
-// A count in groups of three digits, as a person reads a large one.
-static void putGroupedCount(ChunkText* out, int64_t count) {
-  char digits[24];
-  ChunkText plain{digits, sizeof digits, 0};
-  putChunkNumber(&plain, count);
-  for (int at = 0; at < plain.length; ++at) {
-    if (at > 0 && (plain.length - at) % 3 == 0) putChunkText(out, ",");
-    put(out, digits + at, 1);
-  }
 }
 
 // How far a walk that ran out of headers got, in place of the chunks below.

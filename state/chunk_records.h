@@ -21,6 +21,9 @@ constexpr int kChunkReadLength = 4096;
 // level of millions of chunks (a sparse file of zeros reads as empty IFF
 // chunks) is walked over many lookups, each going on where the last stopped.
 constexpr int64_t kChunkHeadersPerLookup = 65536;
+// Data bytes one content check reads at most (PNG's CRC of a chunk of
+// gigabytes): a longer check goes on where the last one stopped.
+constexpr int64_t kChunkCheckBytesPerLookup = 4 << 20;
 
 // What can be wrong with a chunk, one bit each, in the order they are told.
 enum ChunkProblem {
@@ -127,6 +130,10 @@ struct ChunkReader {
   ChunkLevel path[kMaxChunkDepth];
   ChunkIndex index;
   ChunkWalkStop walkStop;
+  // A CRC check that ran out of bytes: the chunk, the next byte, the CRC so far.
+  int64_t checkHeader;  // -1 for none
+  int64_t checkAt;
+  uint32_t checkCrc;
   int64_t headersLeft;    // of the running lookup's budget
   bool lookupUnfinished;  // the last lookup ran out of headers before it found the chunks
   unsigned char readBuffer[kChunkReadLength];

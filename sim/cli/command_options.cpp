@@ -34,8 +34,10 @@ ViewSettings viewSettingsFrom(const Arguments& arguments) {
   settings.dataType =
       parseName(arguments.value("--type", "byte"), {kTypeNames, kTypeNames + 5}, "--type");
   settings.unsignedInts = arguments.has("--unsigned") ? 1 : 0;
-  settings.byteOrder =
-      parseName(arguments.value("--order", "intel"), {kOrderNames, kOrderNames + 2}, "--order");
+  // Intel is little-endian and Motorola big-endian: either name is taken.
+  int orderName = parseName(arguments.value("--order", "intel"),
+                            {kOrderNames[0], kOrderNames[1], "little", "big"}, "--order");
+  settings.byteOrder = orderName % 2;
   settings.columns =
       static_cast<int>(parseInteger(arguments.value("--columns", "16"), 1, 16, "--columns"));
   return settings;

@@ -23,7 +23,7 @@ _hexlume() {
   local values=""
   case $previous in
     --type) values="byte word long float double" ;;
-    --order) values="intel motorola" ;;
+    --order) values="intel motorola little big" ;;
     --range) values="page file" ;;
     --mode) values="text hex current" ;;
     --fields) values="pos,buf,text pos,buf pos,text buf,text pos buf text" ;;

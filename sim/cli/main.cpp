@@ -45,12 +45,13 @@ static const Command kCommands[] = {
       {"-o", true},
       {"--plugin", true}},
      "hexlume dump FILE [--type byte|word|long|float|double] [--unsigned]\n"
-     "       [--order intel|motorola] [--columns N] [--at OFFSET] [--range page|file]\n"
-     "       [--fields pos,buf,text] [--append] [--comment TEXT] [-o OUT]",
+     "       [--order intel|motorola|little|big] [--columns N] [--at OFFSET]\n"
+     "       [--range page|file] [--fields pos,buf,text] [--append] [--comment TEXT] [-o OUT]",
      "Prints FILE as a typed text dump through the viewer's print dialog.\n"
      "\n"
      "  --type     value type (byte)          --unsigned  words and longs unsigned\n"
      "  --order    byte order (intel)         --columns   bytes per row, 1 to 16 (16)\n"
+     "             intel = little-endian, motorola = big-endian\n"
      "  --range    page or file (file; page when --at is given)\n"
      "  --at       the page's first byte (0); prints that page, so not with --range file\n"
      "  --fields   columns of each line (pos,buf,text; empty for none)\n"
@@ -68,7 +69,7 @@ static const Command kCommands[] = {
       {"--all", false},
       {"--plugin", true}},
      "hexlume find FILE [--mode text|hex|current] [--type byte|word|long|float|double]\n"
-     "       [--unsigned] [--order intel|motorola] [--at OFFSET] [--all] PATTERN",
+     "       [--unsigned] [--order intel|motorola|little|big] [--at OFFSET] [--all] PATTERN",
      "Searches FILE forward for PATTERN with the viewer's search, starting after OFFSET (0),\n"
      "and prints the offset of the hit in decimal. Exit 0 when found, 1 when not, 2 when\n"
      "standard output does not take the offsets.\n"
@@ -77,6 +78,10 @@ static const Command kCommands[] = {
      "          current: numbers of --type in --order (text)\n"
      "  --all   every hit, one offset a line, until the viewer finds no more\n"
      "  In hex mode a digit without a pair is not searched; a warning says so.\n"
+     "  In current mode a number matches the stored value exactly. The dump rounds\n"
+     "  floats to 5 digits (-2.0284) and doubles to 14: type the value in full, as\n"
+     "  the values lines of shot and view give it (9 digits for a float, 17 for a double).\n"
+     "  A PATTERN that begins with - follows --: find FILE --mode current -- -1\n"
      "  --plugin PATH  the module file (default: hexlume.so beside this command)\n",
      runFind},
     {"chunks",
@@ -93,9 +98,21 @@ static const Command kCommands[] = {
      runChunks},
 };
 
+// The Windows command is built without curses: it says so when view is asked
+// for, but does not offer it.
+static bool isOffered(const Command& command) {
+#ifdef HEXLUME_NO_TERMINAL_VIEW
+  return command.run != runView;
+#else
+  (void)command;
+  return true;
+#endif
+}
+
 static void printUsage(FILE* stream) {
   std::fprintf(stream, "usage:\n");
-  for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
+  for (const Command& command : kCommands)
+    if (isOffered(command)) std::fprintf(stream, "  %s\n", command.usage);
   std::fprintf(stream, "  hexlume COMMAND --help\n");
   std::fprintf(stream, "  hexlume --version\n");
   std::fprintf(stream, "Numbers in options are decimal, or hexadecimal after 0x.\n");

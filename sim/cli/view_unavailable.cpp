@@ -6,7 +6,8 @@
 namespace cli {
 
 int runView(const Arguments&) {
-  std::fprintf(stderr, "hexlume view: this build has no terminal viewer; use shot, dump or find\n");
+  std::fprintf(stderr,
+               "hexlume view: this build has no terminal viewer; use shot, dump, find or chunks\n");
   return 2;
 }
 

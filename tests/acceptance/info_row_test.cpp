@@ -143,7 +143,12 @@ TEST_F(InfoRowTest, FileSavedOverWithTheSameSizeAndTimeShowsTheNewChunks) {
         std::ofstream(viewed, std::ios::binary | std::ios::in) << wave;
       } else {
         std::filesystem::last_write_time(saved, time);
+#if defined(_WIN32)
+        // Wine refuses to replace an open file in one move (see saveByReplacing).
+        EXPECT_TRUE(saveByReplacing(saved, viewed, viewed + ".old"));
+#else
         std::filesystem::rename(saved, viewed);
+#endif
       }
       std::filesystem::last_write_time(viewed, time);
       sim::pressKey(panel, kKeyEnd);

@@ -79,7 +79,7 @@ void expectDumpOf(const std::string& output, int64_t byteCount) {
   const int64_t rows = (byteCount + 15) / 16;
   ASSERT_EQ(static_cast<int64_t>(lines.size()), 1 + rows);
   EXPECT_EQ(lines[0], "Hexlume Output");
-  char offset[16];
+  char offset[32];
   std::snprintf(offset, sizeof offset, "   %10lld", static_cast<long long>((rows - 1) * 16));
   EXPECT_EQ(lines.back().substr(0, 13), offset);
 }

@@ -20,6 +20,8 @@ defaults dump the whole file as bytes|  |16 byte 0 intel 0 all 7
 five bytes a row leave a short last row|--columns 5|5 byte 0 intel 0 all 7
 signed words in Motorola order|--type word --order motorola --columns 7|7 word 0 motorola 0 all 7
 unsigned longs in Intel order|--type long --unsigned --columns 16|16 long 1 intel 0 all 7
+big-endian is Motorola order|--type long --order big --columns 8|8 long 0 motorola 0 all 7
+little-endian is Intel order|--type word --order little --columns 6|6 word 0 intel 0 all 7
 the page at an offset, values only|--at 990 --range page --fields buf|16 byte 0 intel 990 512 2
 an offset alone prints its page|--at 0x10 --columns 8|8 byte 0 intel 16 256 7
 offsets and text only|--fields pos,text --columns 3|3 byte 0 intel 0 all 5

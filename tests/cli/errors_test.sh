@@ -28,6 +28,7 @@ a number that does not parse|dump $file --at 12ab|--at is not a number: '12ab'
 a number out of range|dump $file --columns 0|--columns must be from 1 to 16
 a negative offset|find $file --at -5 x|--at must be from 0
 an unknown type|dump $file --type quad|--type must be one of byte|word|long|float|double
+an unknown byte order|find $file --order middle x|--order must be one of intel|motorola|little|big
 an unknown field|dump $file --fields pos,hex|--fields must be one of pos|buf|text
 a file that does not exist|dump $scratch/missing.bin|cannot find $scratch/missing.bin
 no file|dump|no FILE given
@@ -62,11 +63,17 @@ for command in view shot dump find; do
   grep -q "^usage: hexlume $command" <<<"$help" || fail "$command --help shows no usage"
 done
 "$hexlume" --help | grep -q "hexlume COMMAND --help" || fail "hexlume --help lists no commands"
+# --help lists the commands this build has: the Windows command has no view.
+listed=$("$hexlume" --help | tr -d '\r' | sed -n 's/^  hexlume \([a-z]*\) .*/\1/p')
+expected="view shot dump find chunks"
+[ "$platform" = windows ] && expected="shot dump find chunks"
+expect_equal "hexlume --help lists the commands of this build" "$(echo $listed)" "$expected"
 
 if [ "$platform" = windows ]; then
   "$hexlume" view "$file" 2>"$scratch/err"
   expect_equal "view where there is no terminal viewer: exit status" "$?" 2
-  grep -q "^hexlume view: this build has no terminal viewer" "$scratch/err" ||
+  grep -q "^hexlume view: this build has no terminal viewer; use shot, dump, find or chunks" \
+    "$scratch/err" ||
     fail "view says why it does not run: $(cat "$scratch/err")"
 fi
 

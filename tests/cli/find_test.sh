@@ -23,7 +23,13 @@ the start moves past earlier hits|--all --at 700 NEEDLE|700 NEEDLE
 hex pairs with a literal character|--all --mode hex 4E45/E|0 NEE
 words in Intel order|--all --mode current --type word 17742|0 NE
 words in Motorola order|--all --mode current --type word --order motorola 20037|0 NE
+big-endian is Motorola order|--all --mode current --type word --order big 20037|0 NE
+little-endian is Intel order|--all --mode current --type word --order little 17742|0 NE
 CASES
+
+# A negative number is a pattern once -- has ended the options.
+expect_text "a pattern beginning with - after --" \
+  "$("$hexlume" find "$(make_file minus.bin 'ab\xff\xffcd')" --mode current --type word -- -1)" 2
 
 first=$("$hexlume" find "$data" NEEDLE)
 expect_text "without --all only the first hit" "$first" "700"

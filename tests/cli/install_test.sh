@@ -2,19 +2,23 @@
 # The command as installed: `cmake --install` into a prefix of its own, run
 # from there, through a link on PATH and after the whole tree has moved; its
 # man page and bash completion against what the command itself accepts.
-# Arguments: the command, the platform, the build tree, the project's version.
+# Arguments: the command, the platform, the build tree, the project's version,
+# the module's folder under the prefix.
 source "$(dirname "$0")/lib.sh"
 build=${3:?the build tree}
 version=${4:?the project version}
+module_folder=${5:?the module folder}
 
 prefix=$scratch/prefix
 cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$(scratch_install_script "$build")/cmake_install.cmake" \
   >"$scratch/install.log" 2>&1 || fail "the install ran: $(cat "$scratch/install.log")"
 expect_equal "the installed files" "$(cd "$prefix" && find . -type f | sort)" \
   "./bin/hexlume
-./lib/hexlume/hexlume.so
+./$module_folder/hexlume.so
 ./share/bash-completion/completions/hexlume
-./share/man/man1/hexlume.1"
+./share/doc/hexlume/changelog.gz
+./share/doc/hexlume/copyright
+./share/man/man1/hexlume.1.gz"
 
 data=$scratch/data.bin
 awk 'BEGIN { for (i = 0; i < 3000; i++) printf "%c", 97 + i % 13 }' >"$data"
@@ -42,12 +46,13 @@ mkdir "$scratch/alone"
 cp "$scratch/moved/bin/hexlume" "$scratch/alone/"
 "$scratch/alone/hexlume" find "$data" NEEDLE >/dev/null 2>"$scratch/err"
 expect_equal "a command without its module exits 2" "$?" 2
-grep -q "cannot find the module file at $scratch/alone/hexlume.so nor at $scratch/alone/../lib/hexlume/hexlume.so" \
+grep -q "cannot find the module file at $scratch/alone/hexlume.so nor at $scratch/alone/../$module_folder/hexlume.so" \
   "$scratch/err" || fail "a command without its module names both places: $(cat "$scratch/err")"
 
 # The man page: well-formed, and naming every command, every option and every
 # exit status the command has.
-man_page=$scratch/moved/share/man/man1/hexlume.1
+man_page=$scratch/hexlume.1
+zcat "$scratch/moved/share/man/man1/hexlume.1.gz" >"$man_page"
 warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
 expect_equal "the man page renders without warnings" "$warnings" ""
 page=$(groff -man -Tutf8 "$man_page" 2>/dev/null | sed 's/.\x08//g')
@@ -82,7 +87,7 @@ while IFS='|' read -r command option values; do
 done <<'CASES'
 dump|--type|byte word long float double
 find|--mode|text hex current
-dump|--order|intel motorola
+dump|--order|intel motorola little big
 dump|--range|page file
 CASES
 expect_equal "a file name" "$(cd "$scratch" && complete_line dump dat)" "data.bin"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chunks/chunk_formats.h"
 #include "tests/unit/chunk_fixtures.h"
 
 namespace {
@@ -323,6 +324,28 @@ TEST(ChunkLookup, LongWalkGoesOnOverLookupsEachWithinItsBudget) {
   EXPECT_LE(soFar[0], kChunkHeadersPerLookup);
   EXPECT_GT(soFar[1], soFar[0]);
   EXPECT_LE(soFar[1] - soFar[0], kChunkHeadersPerLookup);
+}
+
+// A PNG chunk: length, type, data and the CRC of type and data.
+std::string pngChunk(const std::string& type, const std::string& data, uint32_t crcChange = 0) {
+  const auto* typeBytes = reinterpret_cast<const unsigned char*>(type.data());
+  const auto* dataBytes = reinterpret_cast<const unsigned char*>(data.data());
+  const uint32_t crc =
+      updateCrc32(updateCrc32(0, typeBytes, 4), dataBytes, static_cast<int64_t>(data.size()));
+  return bigEndian(static_cast<uint32_t>(data.size()), 4) + type + data +
+         bigEndian(crc ^ crcChange, 4);
+}
+
+TEST(ChunkLookup, CrcOfAHugeChunkIsCheckedOverLookupsEachWithinItsBudget) {
+  const std::string data(static_cast<size_t>(9 << 20), 'z');
+  for (uint32_t change : {0u, 1u}) {
+    ViewedChunks viewed("\x89PNG\r\n\x1a\n"s + pngChunk("IDAT", data, change) +
+                        pngChunk("IEND", ""));
+    EXPECT_EQ(spotLine(8), "IDAT  -8 of 9437184 ! CRC checked over 4,194,304 bytes so far");
+    EXPECT_EQ(spotLine(9), "IDAT  -7 of 9437184 ! CRC checked over 8,388,608 bytes so far");
+    EXPECT_EQ(nextChunkTarget(8), 8 + 12 + 9437184) << "a move waits for no CRC";
+    EXPECT_EQ(spotLine(8), change ? "IDAT  -8 of 9437184 ! CRC mismatch" : "IDAT  -8 of 9437184");
+  }
 }
 
 TEST(ChunkLookup, KeysWaitForAnUnfinishedWalkAndThenMove) {
