@@ -24,6 +24,7 @@ const ChunkLayout kChunkLayouts[kScopeCount] = {
     /* kScopeLwob */ kIffLayout,
     /* kScopeLwo3 */ kIffLayout,
     /* kScopeSurface */ kSubChunkLayout,
+    /* kScopeLwobSurface */ kSubChunkLayout,
     /* kScopeBlock */ kSubChunkLayout,
     /* kScopeSubLeaves */ kSubChunkLayout,
     /* kScopeRiff */ kRiffLayout,
@@ -38,6 +39,8 @@ static const ChunkContainer kChunkContainers[] = {
     {kScopeIff, "FORM", "LWO2", kPrefixType, kScopeLwo2},
     {kScopeIff, "FORM", "LWOB", kPrefixType, kScopeLwob},
     {kScopeIff, "FORM", "LWO3", kPrefixType, kScopeLwo3},
+    // LightWave 5's layered object is an older object with layers.
+    {kScopeIff, "FORM", "LWLO", kPrefixType, kScopeLwob},
     {kScopeIff, "FORM", "", kPrefixType, kScopeIff},
     {kScopeIff, "LIST", "", kPrefixType, kScopeIff},
     {kScopeIff, "CAT ", "", kPrefixType, kScopeIff},
@@ -47,7 +50,10 @@ static const ChunkContainer kChunkContainers[] = {
     {kScopeLwo2, "SURF", "", kPrefixTwoNames, kScopeSurface},
     {kScopeLwob, "CLIP", "", kPrefixIndex, kScopeSubLeaves},
     {kScopeLwob, "ENVL", "", kPrefixEnvelopeIndex, kScopeSubLeaves},
-    {kScopeLwob, "SURF", "", kPrefixName, kScopeSurface},
+    {kScopeLwob, "SURF", "", kPrefixName, kScopeLwobSurface},
+    // Surfaces, clips, envelopes and their nodes are FORMs at any depth, with
+    // 4-byte sizes throughout.
+    {kScopeLwo3, "FORM", "", kPrefixType, kScopeLwo3},
     {kScopeSurface, "BLOK", "", kPrefixNone, kScopeBlock},
     {kScopeBlock, "IMAP", "", kPrefixOrdinal, kScopeSubLeaves},
     {kScopeBlock, "PROC", "", kPrefixOrdinal, kScopeSubLeaves},

@@ -19,10 +19,7 @@ static void dropReadAhead() {
   viewer.chunkReader.aheadSize = kFirstReadAhead;
 }
 
-// Every byte the reader takes from the file comes through here, served from
-// the bytes read ahead where they hold it. A failure is remembered for the
-// caller, which reports it as every other read failure is.
-static FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
+FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count) {
   // A move's new chunk starts at the position, whose page was just read.
   if (copyPageBytes(offset, buffer, count)) return FileRead{count, false};
   ChunkReader& reader = viewer.chunkReader;
@@ -58,12 +55,15 @@ void forgetChunks() {
   viewer.chunkReader.index.depth = -1;
   viewer.chunkReader.walkStop.depth = -1;
   viewer.chunkReader.checkHeader = -1;
+  viewer.fieldReader.index.valid = false;
 }
 
 int refreshChunkReader() {
   ChunkReader& reader = viewer.chunkReader;
   reader.readFailed = false;
   dropReadAhead();
+  // The field reader's bytes too: the file may have changed since.
+  viewer.fieldReader.windowLength = 0;
   if (!viewingFile()) return -1;
   if (reader.known && sameFileIdentity(reader.fileIdentity, viewer.fileIdentity) &&
       reader.fileChanged == viewer.fileChanged && reader.fileSize == viewer.fileSize &&
@@ -241,6 +241,7 @@ bool readChunk(const ChunkLevel& level, int64_t offset, int depth, bool checkCon
   const int64_t fileEnd = viewer.fileSize;
   *chunk = Chunk{};
   chunk->header = offset;
+  chunk->scope = level.scope;
   chunk->inner = kScopeNone;
   chunk->contentChecked = true;
   unsigned char header[16];

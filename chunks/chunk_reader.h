@@ -6,16 +6,21 @@
 #include <cstdint>
 
 #include "state/chunk_records.h"
+#include "state/file_calls.h"
 
 // Makes the reader's records fit the viewed file: when the file is another
 // one or has changed, what was cached is dropped and the format is taken
 // again from the first bytes. Returns the row of kChunkFileFormats, or -1
 // when the file has no known chunks, no file is open, or it cannot be read.
 int refreshChunkReader();
-// Drops everything cached, for a file just opened.
+// Drops everything cached, the field reader's records too, for a file just opened.
 void forgetChunks();
 // Whether a read failed since the last refreshChunkReader.
 bool chunkReadFailed();
+// Every byte the reader takes from the file comes through here, served from
+// the bytes read ahead where they hold it. A failure is remembered for the
+// caller, which reports it as every other read failure is.
+FileRead readChunkBytes(int64_t offset, void* buffer, int64_t count);
 
 // The file's top level, as a level to walk.
 ChunkLevel topChunkLevel(int format);

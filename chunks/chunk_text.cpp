@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "chunks/field_walk.h"
 #include "render/position_values.h"
 #include "state/viewer_state.h"
 
@@ -40,6 +41,134 @@ void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count) {
   put(out, text, writeIdText(bytes, count, text));
 }
 
+static void putHex(ChunkText* out, uint32_t value, int digits) {
+  static const char hexDigits[] = "0123456789ABCDEF";
+  char text[11] = "0x";
+  for (int i = 0; i < digits; ++i) text[2 + i] = hexDigits[(value >> (4 * (digits - 1 - i))) & 15];
+  put(out, text, 2 + digits);
+}
+
+void putQuotedText(ChunkText* out, int64_t at, int64_t end, int longest) {
+  const int count = static_cast<int>(std::clamp<int64_t>(end - at, 0, longest));
+  const unsigned char* bytes = count > 0 ? fieldBytes(at, count, end) : nullptr;
+  if (count > 0 && !bytes) return;
+  const void* nul = bytes ? std::memchr(bytes, 0, static_cast<size_t>(count)) : nullptr;
+  const int shown = !bytes ? 0
+                    : nul  ? static_cast<int>(static_cast<const unsigned char*>(nul) - bytes)
+                           : count;
+  putChunkText(out, "\"");
+  // In pieces that putChunkBytes takes.
+  for (int piece = 0; piece < shown; piece += kChunkDetailLength)
+    putChunkBytes(out, bytes + piece, std::min(shown - piece, kChunkDetailLength));
+  if (!nul && end - at > shown) putChunkText(out, "...");
+  putChunkText(out, "\"");
+}
+
+void putFieldValue(ChunkText* out, const FieldContext& context, const FieldHit& hit) {
+  const ChunkField& row = *hit.row;
+  if (row.type == kFieldS0 || row.type == kFieldZ0 || row.type == kFieldRest)
+    return putQuotedText(out, hit.start, std::min(hit.start + hit.size, context.limit),
+                         kFieldTextShown);
+  if (hit.start + hit.size > context.limit) return;
+  const unsigned char* bytes = fieldBytes(hit.start, static_cast<int>(hit.size), context.limit);
+  int64_t number = 0;
+  if (!bytes) return;
+  switch (row.type) {
+    case kFieldVec12:
+    case kFieldCol12:
+    case kFieldF4: {
+      // The values line's own text for these bytes.
+      PositionValues values;
+      formatPositionValues(bytes, 4, context.littleEndian ? kIntel : kMotorola, &values);
+      return putChunkText(out, values.text[kValueF32]);
+    }
+    case kFieldId4:
+      return putChunkBytes(out, bytes, 4);
+    case kFieldCrc:
+      fieldNumber(context, kFieldU4, hit.start, &number);
+      return putHex(out, static_cast<uint32_t>(number), 8);
+    case kFieldCount10:
+      fieldNumber(context, kFieldU2, hit.start, &number);
+      putChunkNumber(out, number & 0x3FF);
+      if (number & 0xFC00) {
+        putChunkText(out, " (flag bits ");
+        putHex(out, static_cast<uint32_t>(number & 0xFC00), 4);
+        putChunkText(out, ")");
+      }
+      return;
+    default:
+      fieldNumber(context, row.type, hit.start, &number);
+      if (row.refersTo) {
+        putChunkText(out, row.refersTo);
+        putChunkText(out, " ");
+      }
+      return putChunkNumber(out, number);
+  }
+}
+
+// A detail's pattern with its value where the '#' stands, and an "s" for
+// the '~' unless the number is 1.
+static void putDetailPattern(ChunkText* out, const char* pattern, const FieldContext& context,
+                             const FieldHit* hit, int64_t count, bool countCut) {
+  if (hit && !fieldNumber(context, hit->row->type, hit->start, &count)) count = 0;
+  putChunkText(out, " ");
+  for (const char* at = pattern; *at; ++at) {
+    if (*at == '~') {
+      if (count != 1 || countCut) putChunkText(out, "s");
+    } else if (*at != '#') {
+      put(out, at, 1);
+    } else if (hit && hit->row->type == kFieldS0) {
+      // A name no longer than a container's.
+      putQuotedText(out, hit->start, std::min(hit->start + hit->size, context.limit),
+                    kChunkDetailLength);
+    } else if (hit) {
+      putFieldValue(out, context, *hit);
+    } else {
+      putChunkNumber(out, count);
+      if (countCut) putChunkText(out, "+");
+    }
+  }
+}
+
+// The records counted for a detail: from the size where they are all one
+// size, else walked over the first bytes only, with "+" where more follow.
+static void putRecordCount(ChunkText* out, const FieldContext& context) {
+  const ChunkField& row = context.rows.first[context.recordRow];
+  const int64_t bytes = context.limit - context.recordsStart;
+  if (context.fixedRecordSize > 0) {
+    const int64_t size = context.fixedRecordSize;
+    return putDetailPattern(out, row.detail, context, nullptr, (bytes + size - 1) / size, false);
+  }
+  const int64_t counted = std::min<int64_t>(context.limit, context.recordsStart + kChunkReadLength);
+  int64_t count = 0;
+  int64_t at = context.recordsStart;
+  FieldHit ignored;
+  while (at < counted) {
+    const FieldsWalked walked =
+        walkFields(context, context.recordRow, context.rows.count, at, -1, &ignored);
+    if (walked.failed) return;
+    at = walked.end;
+    ++count;
+  }
+  putDetailPattern(out, row.detail, context, nullptr, count, at < context.limit);
+}
+
+static void putFieldDetails(ChunkText* out, const Chunk& chunk) {
+  FieldContext context;
+  if (chunk.problems & kChunkHeaderCut || !readFieldHead(chunk, &context)) return;
+  for (int index = 0; index < context.recordRow; ++index) {
+    const ChunkField& row = context.rows.first[index];
+    if (!row.detail || context.headAt[index] < 0) continue;
+    // A number the chunk cuts short tells nothing; a name tells what it holds.
+    const bool whole = context.headAt[index] + context.headSize[index] <= context.limit;
+    if (!whole && row.type != kFieldS0) continue;
+    const FieldHit hit{&row, context.headAt[index], context.headSize[index], -1, -1, 0};
+    putDetailPattern(out, row.detail, context, &hit, 0, false);
+  }
+  if (context.recordRow < context.rows.count && context.rows.first[context.recordRow].detail)
+    putRecordCount(out, context);
+}
+
 // The detail in at most limit characters where it can be: a name too long
 // keeps as many of its first bytes as fit, whole, and ends in "...".
 static void putDetailWithin(ChunkText* out, const Chunk& chunk, int limit) {
@@ -69,6 +198,7 @@ static void putDetailWithin(ChunkText* out, const Chunk& chunk, int limit) {
 
 void putChunkDetail(ChunkText* out, const Chunk& chunk) {
   putDetailWithin(out, chunk, std::numeric_limits<int>::max());
+  putFieldDetails(out, chunk);
 }
 
 static void putProblem(ChunkText* out, const Chunk& chunk, int problem) {
@@ -133,10 +263,12 @@ static void putPathItem(ChunkText* out, int level, int limit) {
   const int start = out->length;
   putChunkBytes(out, chunk.id, chunk.idLength);
   putDetailWithin(out, chunk, limit - (out->length - start));
+  putFieldDetails(out, chunk);
 }
 
 static int pathItemLength(int level, int limit = kWholeItem) {
-  char item[4 * (sizeof(Chunk::id) + kChunkDetailLength) + 8];
+  // An ID, a name, and the details of fields, with a name as long again.
+  char item[4 * (sizeof(Chunk::id) + 2 * kChunkDetailLength) + 64];
   ChunkText out{item, sizeof item, 0};
   putPathItem(&out, level, limit);
   return out.length;

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "chunks/chunk_locate.h"
+#include "chunks/field_walk.h"
 #include "state/chunk_records.h"
 
 void formatChunkSpot(const ChunkSpot& spot, char* text, int capacity);
@@ -34,8 +35,18 @@ void putChunkText(ChunkText* out, const char* text);
 void putChunkNumber(ChunkText* out, int64_t value);
 // An ID's or a name's bytes, with blanks and NULs made visible.
 void putChunkBytes(ChunkText* out, const unsigned char* bytes, int count);
-// " LWO2" for a form type, " \"Default\"" for a name, nothing without either.
+// " LWO2" for a form type, " \"Default\"" for a name, and what the first
+// bytes and the size of a chunk with a field table tell: " 266 points",
+// " TXUV dimension 2 \"UVMap\"", " 640 x 480"; nothing without any.
 void putChunkDetail(ChunkText* out, const Chunk& chunk);
+// A field's value as the field line shows it, at full precision; a name in
+// double quotes. Nothing where a number's bytes are not all there.
+void putFieldValue(ChunkText* out, const FieldContext& context, const FieldHit& hit);
+// The text in the file's bytes [at, end), up to a NUL and at most longest
+// bytes of it, in double quotes, with "..." where it goes on.
+void putQuotedText(ChunkText* out, int64_t at, int64_t end, int longest);
+// The most of a text the field line shows: more than its row holds.
+constexpr int kFieldTextShown = 256;
 // " ! " and every problem of the chunk, or nothing.
 void putChunkProblems(ChunkText* out, const Chunk& chunk);
 

@@ -4,6 +4,7 @@
 
 #include "chunks/chunk_locate.h"
 #include "chunks/chunk_text.h"
+#include "chunks/field_reader.h"
 #include "render/page_drawing.h"
 #include "render/position_values.h"
 #include "state/viewed_file.h"
@@ -34,11 +35,16 @@ void putPosition(char* line, size_t capacity, int64_t position) {
   putText(line, capacity, digits + at);
 }
 
-// The chunk line's room: the row's first lines, after the position and its gap.
-int chunkLineRoom(int64_t position) {
+// The chunk line's room: the row's first lines, after the position and its
+// gap, one line fewer where a field line follows.
+int chunkLineRoom(int64_t position, int rows) {
   char text[24] = "";
   putPosition(text, sizeof text, position);
-  return kChunkLineRows * kInfoRowCells - static_cast<int>(std::strlen(text)) - 2;
+  return rows * kInfoRowCells - static_cast<int>(std::strlen(text)) - 2;
+}
+
+int chunkLineRows(const char* fieldLine) {
+  return fieldLine[0] == '\0' ? kChunkLineRows : kChunkLineRows - 1;
 }
 
 // One byte order's values, a label and its value never split, on as few
@@ -72,41 +78,50 @@ void putValueLines(const char* lead, const unsigned char* bytes, int available, 
 
 }  // namespace
 
-void formatInfoRow(int64_t position, const char* chunkLine, const unsigned char* bytes,
-                   int available, InfoRowText* text) {
+void formatInfoRow(int64_t position, const char* chunkLine, const char* fieldLine,
+                   const unsigned char* bytes, int available, InfoRowText* text) {
   for (char* line : text->lines) line[0] = '\0';
   char first[kChunkLineRows * kInfoRowCells + 1] = "";
-  putPosition(first, sizeof first, position);
+  // A field line takes the chunk line's last line.
+  const size_t firstCapacity = static_cast<size_t>(chunkLineRows(fieldLine)) * kInfoRowCells + 1;
+  putPosition(first, firstCapacity, position);
   if (chunkLine[0] != '\0') {
-    putText(first, sizeof first, "  ");
-    putText(first, sizeof first, chunkLine);
+    putText(first, firstCapacity, "  ");
+    putText(first, firstCapacity, chunkLine);
   }
   // Cut at the last cell, not at a word: the lines read back as one.
   const size_t length = std::strlen(first);
   text->count = 0;
   for (size_t at = 0; at < length; at += kInfoRowCells)
     putText(text->lines[text->count++], kLineCapacity, first + at);
+  if (fieldLine[0] != '\0') {
+    putText(text->lines[text->count], kLineCapacity, kFieldLead);
+    putText(text->lines[text->count++], kLineCapacity, fieldLine);
+  }
   putValueLines(kIntelValuesLead, bytes, available, kIntel, text);
   putValueLines(kMotorolaValuesLead, bytes, available, kMotorola, text);
 }
 
 // The bytes come from the page where it holds them all: it has just been
 // drawn at the position, unless only the row is drawn, or the file ends first.
-static FileRead readPositionBytes(unsigned char* bytes, int count) {
-  if (copyPageBytes(viewer.position, bytes, count)) return FileRead{count, false};
-  return readFileAt(viewer.fileDescriptor, viewer.position, bytes, count);
+static FileRead readPointBytes(unsigned char* bytes, int count) {
+  if (copyPageBytes(viewer.readingPoint, bytes, count)) return FileRead{count, false};
+  return readFileAt(viewer.fileDescriptor, viewer.readingPoint, bytes, count);
 }
 
 void redrawInfoRow() {
   InfoRowText text{};
   if (viewingFile()) {
+    const int64_t point = viewer.readingPoint;
     unsigned char bytes[8];
-    const FileRead got = readPositionBytes(bytes, sizeof bytes);
+    const FileRead got = readPointBytes(bytes, sizeof bytes);
+    char fieldLine[kFieldLineCells + 1];
+    formatFieldLine(point, fieldLine, sizeof fieldLine);
     char chunkLine[kChunkLineRows * kInfoRowCells + 1];
     ChunkSpot spot;
-    locateChunks(viewer.position, &spot);
-    formatChunkSpot(spot, chunkLine, chunkLineRoom(viewer.position) + 1);
-    formatInfoRow(viewer.position, chunkLine, bytes, static_cast<int>(got.count), &text);
+    locateChunks(point, &spot);
+    formatChunkSpot(spot, chunkLine, chunkLineRoom(point, chunkLineRows(fieldLine)) + 1);
+    formatInfoRow(point, chunkLine, fieldLine, bytes, static_cast<int>(got.count), &text);
   }
   // One box clears what follows the text of a line, and one the lines below.
   const CanvasOrigin origin = canvasOriginOf(viewer.infoRow);

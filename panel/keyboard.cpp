@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "chunks/chunk_locate.h"
+#include "chunks/field_reader.h"
 #include "host/codes.h"
 #include "panel/control_events.h"
 #include "panel/file_selection.h"
@@ -112,6 +113,27 @@ static const MoveKeyRecipe kMoveKeys[] = {
     {kKeyHomeAlt, fileStart}, {kKeyEnd, lastPage},       {kKeyEndAlt, lastPage},
 };
 
+static int64_t elementSize() { return ElementSizeTable[currentDisplayFormat()]; }
+static int64_t elementBack(int64_t point) { return point - elementSize(); }
+static int64_t elementOn(int64_t point) { return point + elementSize(); }
+
+// The reading point's keys go from the point; the page moves only when the
+// point would leave it. Past either end of the file a key does nothing.
+static const MoveKeyRecipe kPointKeys[] = {
+    {'z', elementBack},
+    {'x', elementOn},
+    {'^', rowBack},
+    {'v', rowOn},
+};
+
+// Where no record lies that way a record key moves nothing; it draws the row
+// again, whose field line tells how far a count of records got when that is
+// why, and the count goes on.
+static const MoveKeyRecipe kRecordKeys[] = {
+    {'e', previousRecordTarget},
+    {'r', nextRecordTarget},
+};
+
 static bool runCharacterKey(int key) {
   for (const KeyRecipe& recipe : kCharacterKeys) {
     if (recipe.key != key) continue;
@@ -134,11 +156,20 @@ void onKey(LWPanel*, void*, int key) {
   if (!viewingFile()) return;
   const int code = key & 0xFFFF;
   if (runCharacterKey(code)) return;
+  // The chunk line tells the chunk at the reading point, so the chunk keys go from there.
   if (const MoveKeyRecipe* chunkKey = findMoveKey(kChunkKeys, code)) {
-    const int64_t target = chunkKey->target(viewer.position);
+    const int64_t target = chunkKey->target(viewer.readingPoint);
     if (target != kNoChunkTarget)
       moveTo(0, target);
     else if (chunkLookupUnfinished())
+      redrawInfoRow();
+  } else if (const MoveKeyRecipe* pointKey = findMoveKey(kPointKeys, code)) {
+    movePointTo(pointKey->target(viewer.readingPoint));
+  } else if (const MoveKeyRecipe* recordKey = findMoveKey(kRecordKeys, code)) {
+    const int64_t target = recordKey->target(viewer.readingPoint);
+    if (target != kNoChunkTarget)
+      movePointTo(target);
+    else
       redrawInfoRow();
   } else if (const MoveKeyRecipe* moveKey = findMoveKey(kMoveKeys, code)) {
     moveTo(moveKey->target(viewer.position), 0);

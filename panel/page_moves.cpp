@@ -18,11 +18,48 @@ static int64_t saturatingAdd(int64_t a, int64_t b) {
   return sum;
 }
 
-void moveTo(int64_t base, int64_t delta) {
-  if (!viewingFile()) return;
-  viewer.position = clampedToFile(saturatingAdd(base, delta));
+// The one writer of the position: the page there, with the reading point on it.
+static void showPageAt(int64_t position, int64_t readingPoint) {
+  viewer.position = position;
+  viewer.readingPoint = readingPoint;
   showPositionOnSlider();
   redrawPageAndRow();
+}
+
+// A move of the page takes the reading point to the page's first byte.
+void moveTo(int64_t base, int64_t delta) {
+  if (!viewingFile()) return;
+  const int64_t target = clampedToFile(saturatingAdd(base, delta));
+  showPageAt(target, target);
+}
+
+// Within the page only the point's cells and the row are drawn again, so
+// stepping through records costs less than a page. A point that would leave
+// the page takes it along by as few whole rows as hold it, when that is at
+// most half a page, so that what was read stays in sight; farther off, the
+// page starts at the point.
+void movePointTo(int64_t target) {
+  if (!viewingFile() || target < 0 || target >= viewedExtent()) return;
+  if (target >= viewer.position && target < pageEnd()) {
+    const int64_t before = viewer.readingPoint;
+    viewer.readingPoint = target;
+    clearReadingMark(before);
+    drawReadingMark();
+    redrawInfoRow();
+    return;
+  }
+  const int64_t columns = viewer.columns;
+  const int64_t rows = target < viewer.position
+                           ? (viewer.position - target + columns - 1) / columns
+                           : (target - (viewer.position + viewer.pageSize)) / columns + 1;
+  if (rows * columns > viewer.pageSize / 2) {
+    showPageAt(target, target);
+  } else if (target < viewer.position) {
+    const int64_t back = viewer.position - rows * columns;
+    showPageAt(back < 0 ? 0 : back, target);
+  } else {
+    showPageAt(viewer.position + rows * columns, target);
+  }
 }
 
 void onScroll(LWControl* control, void*) {

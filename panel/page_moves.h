@@ -8,6 +8,9 @@
 
 // Moves to base + delta, kept within the file, and draws the page there.
 void moveTo(int64_t base, int64_t delta);
+// Moves the reading point to a byte of the file, and the page only when the
+// point would leave it; a target outside the file does nothing.
+void movePointTo(int64_t target);
 void onScroll(LWControl* control, void* userData);
 void onJump(LWControl* control, void* userData);
 

@@ -1,6 +1,7 @@
 #include "plugin/activation.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "host/codes.h"
 #include "panel/file_selection.h"
@@ -42,9 +43,9 @@ static void destroyRasters() {
     if (raster) viewer.rasterFuncs->destroy(raster);
     raster = nullptr;
   }
-  if (viewer.iconRaster) {
-    viewer.rasterFuncs->destroy(viewer.iconRaster);
-    viewer.iconRaster = nullptr;
+  for (LWRaster** raster : {&viewer.iconRaster, &viewer.markRaster}) {
+    if (*raster) viewer.rasterFuncs->destroy(*raster);
+    *raster = nullptr;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "state/byte_order.h"
 #include "state/control_values.h"
 #include "state/file_status.h"
+#include "state/navigation.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -98,6 +99,50 @@ void drawValueColumn(int byteCount, int swap) {
   clearRowsBelow(row, kValueFirstCell, kValueLastCell);
 }
 
+// Made at the first mark, so that an activation whose point never leaves the
+// page's first byte asks the host for nothing more than it always did.
+static LWRaster* markGlyphs() {
+  if (!viewer.markRaster)
+    viewer.markRaster = makeGlyphRaster(kColourValuesBackground, kColourValuesText);
+  return viewer.markRaster;
+}
+
+// The cells come from the bytes the page last read, so they say what the page
+// says: an element that does not start a row's field is marked across the
+// fields it straddles, as the values lines read it.
+static void drawPointCells(int64_t point, LWRaster* valueGlyphs, LWRaster* textGlyphs) {
+  const int64_t fromPage = point - viewer.position;
+  if (fromPage < 0 || fromPage >= viewer.pageSize) return;
+  const int row = static_cast<int>(fromPage / viewer.columns);
+  const int column = static_cast<int>(fromPage % viewer.columns);
+  const int64_t rowStart = viewer.position + int64_t{row} * viewer.columns;
+  const int64_t held = viewer.pageBytesStart + viewer.pageBytesHeld - rowStart;
+  const int count = static_cast<int>(std::min<int64_t>(viewer.columns, held));
+  unsigned char bytes[kMaxColumns];
+  if (count <= column || !copyPageBytes(rowStart, bytes, count)) return;
+  const CanvasOrigin origin = canvasOriginOf(viewer.dumpCanvas);
+  const char byteText = static_cast<char>(bytes[column]);
+  drawCells(origin, textGlyphs, row + 1, kTextFirstCell + column, &byteText, 1);
+  const int format = currentDisplayFormat();
+  const int elementSize = ElementSizeTable[format];
+  if (rowsNeedSwap()) swapElements(bytes, elementSize, count);
+  char line[kLineLength];
+  formatValues(bytes, line, count, format);
+  const int marked = std::min(elementSize, count - column);
+  drawCells(origin, valueGlyphs, row + 1, kValueFirstCell + 3 * column, line + 3 * column,
+            3 * marked);
+}
+
+void drawReadingMark() {
+  if (viewer.readingPoint == viewer.position) return;
+  // Without its raster the point goes unmarked rather than blanked out.
+  if (LWRaster* glyphs = markGlyphs()) drawPointCells(viewer.readingPoint, glyphs, glyphs);
+}
+
+void clearReadingMark(int64_t point) {
+  drawPointCells(point, viewer.glyphRasters[1], viewer.glyphRasters[2]);
+}
+
 static void showModulo() {
   char text[10];
   int remainder = static_cast<int>(viewer.position % ElementSizeTable[viewer.dataType]);
@@ -120,6 +165,7 @@ bool copyPageBytes(int64_t offset, void* buffer, int64_t count) {
 
 void redrawPage() {
   if (!viewingFile()) return;
+  keepReadingPointOnPage();
   const FileRead page =
       readFileAt(viewer.fileDescriptor, viewer.position, viewer.pageBuffer,
                  std::min<int64_t>(viewer.pageSize, viewedExtent() - viewer.position));
@@ -130,6 +176,7 @@ void redrawPage() {
   drawValueColumn(byteCount, rowsNeedSwap());
   viewer.pageBytesStart = viewer.position;
   viewer.pageBytesHeld = page.count;
+  drawReadingMark();
   if (!page.failed) {
     viewer.unreadablePage = -1;
   } else if (viewer.unreadablePage != viewer.position) {

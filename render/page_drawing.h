@@ -1,6 +1,8 @@
 // Draws the page at the current position onto the dump canvas.
 #pragma once
 
+#include <cstdint>
+
 #include "host/panel.h"
 #include "host/raster.h"
 
@@ -36,3 +38,11 @@ void drawOffsetColumn(int byteCount);
 void drawTextColumn(int byteCount);
 void drawValueColumn(int byteCount, int swap);
 void clearRows(int firstRow, int firstCell, int lastCell);
+
+// The reading point's mark: the value cells of the element at the point and
+// the printable cell of its byte, in the values' colours turned round. A
+// point at the page's first byte has no mark, so the page then reads exactly
+// as it always has.
+void drawReadingMark();
+// Draws a point's cells again as the page shows them, without the mark.
+void clearReadingMark(int64_t point);

@@ -46,8 +46,9 @@ enum ChunkScope {
   kScopeIff,        // IFF chunks of any FORM, LIST or CAT
   kScopeLwo2,       // the chunks of FORM LWO2
   kScopeLwob,       // the chunks of FORM LWOB
-  kScopeLwo3,       // the chunks of FORM LWO3, all taken as leaves
+  kScopeLwo3,       // the chunks of FORM LWO3 and of every FORM inside it, at any depth
   kScopeSurface,    // sub-chunks of a SURF
+  kScopeLwobSurface,  // sub-chunks of an older object's SURF
   kScopeBlock,      // sub-chunks of a BLOK
   kScopeSubLeaves,  // sub-chunks of CLIP, ENVL, IMAP, TMAP and the like
   kScopeRiff,       // RIFF chunks
@@ -68,6 +69,7 @@ struct Chunk {
   int64_t leftoverAfter;   // bytes counted by kChunkLeftoverAfter
   uint32_t sizeField;
   int problems;         // ChunkProblem bits
+  int scope;            // ChunkScope of the level it is in
   int inner;            // ChunkScope of its sub-chunks, kScopeNone for a leaf
   int idLength;         // ID bytes the file holds: fewer than 4 only where the header is cut
   int detailLength;     // bytes in detail

@@ -28,6 +28,7 @@ static void takeFacts(const FileFacts& facts) {
 void startViewing(int descriptor, const FileFacts& facts) {
   viewer.fileDescriptor = descriptor;
   viewer.position = 0;
+  viewer.readingPoint = 0;
   viewer.unreadablePage = -1;
   takeFacts(facts);
   showPositionOnSlider();
@@ -42,6 +43,7 @@ void stopViewing() {
 static void takeChangedFacts(const FileFacts& facts) {
   takeFacts(facts);
   viewer.position = clampedToFile(viewer.position);
+  keepReadingPointOnPage();
   showPositionOnSlider();
 }
 

@@ -18,3 +18,13 @@ int64_t clampedToFile(int64_t offset) {
 void showPositionOnSlider() {
   if (!viewer.sliderDragging) setControlValue(viewer.scrollSlider, sliderValueAt(viewer.position));
 }
+
+int64_t pageEnd() {
+  const int64_t end = viewer.position + viewer.pageSize;
+  return end < viewedExtent() ? end : viewedExtent();
+}
+
+void keepReadingPointOnPage() {
+  if (viewer.readingPoint < viewer.position || viewer.readingPoint >= pageEnd())
+    viewer.readingPoint = viewer.position;
+}

@@ -11,6 +11,7 @@
 #include "host/panel.h"
 #include "host/raster.h"
 #include "state/chunk_records.h"
+#include "state/field_records.h"
 #include "state/file_calls.h"
 #include "state/file_name.h"
 
@@ -69,6 +70,9 @@ struct ViewerState {
 
   // Paging
   int64_t position;
+  // Where the values lines and the field line read: a byte of the page, its
+  // first after every open and every move of the page by a specified action.
+  int64_t readingPoint;
   int columns;
   int pageSize;
   int sliderDragging;
@@ -107,6 +111,8 @@ struct ViewerState {
 
   // Chunks: the path last looked up and the checkpoints of one wide level
   ChunkReader chunkReader;
+  // Fields: the record starts of one chunk of variable-length records
+  FieldReader fieldReader;
 
   // Host services and handles, renewed at every activation
   LWPanelFuncs* panelFuncs;
@@ -116,6 +122,7 @@ struct ViewerState {
   LWPanel* panel;
   LWRaster* glyphRasters[3];
   LWRaster* iconRaster;
+  LWRaster* markRaster;  // the reading point's cells, made when first shown
   LWValue intValue;
   LWValue stringValue;
   LWPanControlDesc controlDesc;

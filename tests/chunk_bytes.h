@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace chunk_fixtures {
@@ -70,6 +71,26 @@ inline std::string lwo2Object() {
                          iff("ENVL", bigEndian(2, 2) + sub("TYPE", bigEndian(0x0400, 2)) +
                                          sub("KEY ", std::string(7, '\0'))) +
                          surf);
+}
+
+// A float's bytes as LightWave writes them: big-endian.
+inline std::string floatBytes(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bigEndian(bits, 4);
+}
+
+// An LWO3 object as LightWave writes its surfaces: a FORM SURF whose name
+// is in a chunk with a blank ID, holding a FORM of nodes that holds FORMs.
+inline std::string lwo3Object() {
+  const std::string nodes = iff("FORM", "NODS" + iff("FORM", "NROT" + iff("    ", name("Root")) +
+                                                                 iff("VERS", bigEndian(1, 4))));
+  const std::string surf = iff("FORM", "SURF" + iff("    ", name("Skin") + name("")) +
+                                           iff("COLR", floatBytes(0.5f) + floatBytes(0.25f) +
+                                                           floatBytes(1) + bigEndian(0, 2)) +
+                                           nodes);
+  return iff("FORM", "LWO3" + iff("TAGS", name("Skin")) +
+                         iff("PNTS", floatBytes(1) + floatBytes(2) + floatBytes(3)) + surf);
 }
 
 }  // namespace chunk_fixtures

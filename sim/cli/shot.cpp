@@ -64,8 +64,9 @@ static void printCanvasText(Viewer& viewer) {
               viewer.dateInfo->text.c_str(), viewer.modInfo->text.c_str(),
               viewer.scrollSlider->value);
   const InfoRowShown row = readInfoRow(viewer, true);
-  std::printf("chunk: %s\nvalues intel: %s\nvalues motorola: %s\n", row.chunkLine.c_str(),
-              row.intelValues.c_str(), row.motorolaValues.c_str());
+  std::printf("chunk: %s\nfield: %s\nvalues intel: %s\nvalues motorola: %s\n",
+              row.chunkLine.c_str(), row.fieldLine.c_str(), row.intelValues.c_str(),
+              row.motorolaValues.c_str());
 }
 
 #ifndef HEXLUME_NO_PICTURES

@@ -200,8 +200,11 @@ void matchSchemeColours(const sim::Panel& panel) {
   }
 }
 
+// A glyph raster beyond the three columns' marks the cells it is copied to,
+// as the reading point's: they show as the values turned round.
 int schemeAttribute(int scheme) {
-  return has_colors() && scheme >= 0 && scheme < 3 ? COLOR_PAIR(scheme + 1) : A_NORMAL;
+  if (scheme >= 3) return A_REVERSE | schemeAttribute(1);
+  return has_colors() && scheme >= 0 ? COLOR_PAIR(scheme + 1) : A_NORMAL;
 }
 
 static void drawStatusLine(const std::string& text, int cursor) {

@@ -195,8 +195,11 @@ static void drawViewer(const TerminalViewer& terminal) {
   for (const std::string& hint : hintLines(terminal)) mvaddstr(line++, 0, hint.c_str());
   attroff(A_DIM);
   // The panel's row below the controls has no room of its own on 40 lines:
-  // its first line, the position and the chunk line, stands on the last
-  // line, below the four that the key hints or the values may take.
+  // its first line, the reading point and the chunk line, stands on the last
+  // line, below the four that the key hints or the values may take. While the
+  // point is away from the page's first byte, as its mark shows, the field
+  // line stands there in place of the chunk line; a taller terminal gives it
+  // the line below.
   const int rulerRow = kScreenRows - 1;
   // A wider terminal gives the line its whole width, less the last column,
   // where a character would scroll some terminals.
@@ -207,7 +210,14 @@ static void drawViewer(const TerminalViewer& terminal) {
     mvaddstr(rulerRow, 0, terminal.bottomNotice.substr(0, rulerWidth).c_str());
   } else if (terminal.fileOpen) {
     const InfoRowShown row = readInfoRow(*terminal.viewer, false);
-    mvaddstr(rulerRow, 0, fitChunkRuler(row.position, row.chunkLine, rulerWidth).c_str());
+    const bool fieldBelow = LINES > kScreenRows;
+    const bool pointAway =
+        std::strtoll(row.position.c_str(), nullptr, 16) != shownOffset(*terminal.viewer);
+    if (pointAway && !fieldBelow && !row.fieldLine.empty())
+      mvaddstr(rulerRow, 0, (row.position + "  " + row.fieldLine).substr(0, rulerWidth).c_str());
+    else
+      mvaddstr(rulerRow, 0, fitChunkRuler(row.position, row.chunkLine, rulerWidth).c_str());
+    if (fieldBelow) mvaddstr(kScreenRows, 0, row.fieldLine.substr(0, rulerWidth).c_str());
   }
   showScreen();
 }

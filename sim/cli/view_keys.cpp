@@ -19,6 +19,8 @@ const std::vector<KeyHelp>& viewerKeys() {
       {"p", "print"},
       {"n", "new file"},
       {"] [ > < }", "chunks"},
+      {"z x ^ v", "reading point"},
+      {"e r", "record"},
       {"?", "values or key hints"},
       {"arrows PgUp PgDn Home End", "move"},
       {"Tab Shift-Tab", "focus"},

@@ -14,13 +14,15 @@
 namespace cli {
 
 // The row as the module draws it: 78 cells wide, the position and chunk line
-// on up to three lines, then each byte order led by its name.
+// on up to three lines, the field line led by its name, then each byte order
+// led by its name.
 constexpr int kInfoRowCells = 78;
 constexpr int kChunkLineRows = 3;
 constexpr int kInfoRowLines = kChunkLineRows + 4;
 constexpr int kInfoRowHeight = 12 * kInfoRowLines + 6;
 constexpr const char* kIntelLead = "Intel    ";
 constexpr const char* kMotorolaLead = "Motorola ";
+constexpr const char* kFieldLead = "Field    ";
 
 const char* const kTypeNames[] = {"byte", "word", "long", "float", "double"};
 const char* const kOrderNames[] = {"intel", "motorola"};
@@ -184,6 +186,18 @@ void jumpTo(Viewer& viewer, const std::string& number) {
   forgetCalls();
 }
 
+// The offset of the first row as the offsets column shows it; -1 if blank.
+int64_t shownOffset(Viewer& viewer) {
+  std::string text = sim::readCanvasCells(*viewer.panel, *viewer.dumpCanvas, 1, 1, 10);
+  int64_t offset = -1;
+  for (char cell : text) {
+    if (cell == ' ' && offset < 0) continue;
+    if (cell < '0' || cell > '9') return -1;
+    offset = (offset < 0 ? 0 : offset * 10) + (cell - '0');
+  }
+  return offset;
+}
+
 void paintOnly(const sim::Area& area) {
   sim::currentHost().paintedArea = area;
   sim::currentHost().logDraws = false;
@@ -219,14 +233,18 @@ static std::string chunkLinePart(Viewer& viewer, int row) {
 }
 
 // The chunk line is cut at the last cell, whatever is there, even a blank,
-// and goes on on the next line, up to the first line of values.
+// and goes on on the next line, up to the field line or the first line of values.
 InfoRowShown readInfoRow(Viewer& viewer, bool withValues) {
   InfoRowShown shown;
   std::string first;
   int row = 1;
   for (; row <= kChunkLineRows; ++row) {
     std::string line = chunkLinePart(viewer, row);
-    if (row > 1 && startsWith(line, kIntelLead)) break;
+    if (row > 1 && (startsWith(line, kIntelLead) || startsWith(line, kFieldLead))) {
+      if (startsWith(line, kFieldLead))
+        shown.fieldLine = withoutTrailingBlanks(infoRowLine(viewer, row).substr(9));
+      break;
+    }
     first += line;
   }
   first = withoutTrailingBlanks(first);

@@ -77,12 +77,17 @@ void applySettings(Viewer& viewer, const ViewSettings& settings);
 void jumpTo(Viewer& viewer, const std::string& number);
 void pressKey(Viewer& viewer, int key);
 
-// The row below the controls as read back from its pixels: the position in
-// hexadecimal, the chunk line (empty for a file without chunks) and, when
-// asked for, each byte order's values joined into one line.
+// The offset of the page's first row, as the view shows it; -1 if blank.
+int64_t shownOffset(Viewer& viewer);
+
+// The row below the controls as read back from its pixels, all of it at the
+// reading point: the point in hexadecimal, the chunk line (empty for a file
+// without chunks), the field line (empty where no field table applies) and,
+// when asked for, each byte order's values joined into one line.
 struct InfoRowShown {
   std::string position;
   std::string chunkLine;
+  std::string fieldLine;
   std::string intelValues;
   std::string motorolaValues;
 };

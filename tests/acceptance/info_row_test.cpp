@@ -35,12 +35,12 @@ struct ChunkKeys {
 // its BLOK at 290; `}` visits them all in file order, SIZE at 348 the last.
 const ChunkKeys kChunkKeys[] = {
     {"", 0, "0x00000000  FORM LWO2  -8 of 360"},
-    {">", 12, "0x0000000C  FORM LWO2 > TAGS  -8 of 13"},
-    {">]", 34, "0x00000022  FORM LWO2 > LAYR  -8 of 18"},
-    {">>", 20, "0x00000014  FORM LWO2 > TAGS  +0 of 13"},
-    {">[", 12, "0x0000000C  FORM LWO2 > TAGS  -8 of 13"},
-    {">]][", 34, "0x00000022  FORM LWO2 > LAYR  -8 of 18"},
-    {">>[", 12, "0x0000000C  FORM LWO2 > TAGS  -8 of 13"},
+    {">", 12, "0x0000000C  FORM LWO2 > TAGS 2 tags  -8 of 13"},
+    {">]", 34, "0x00000022  FORM LWO2 > LAYR 0 \"\"  -8 of 18"},
+    {">>", 20, "0x00000014  FORM LWO2 > TAGS 2 tags  +0 of 13"},
+    {">[", 12, "0x0000000C  FORM LWO2 > TAGS 2 tags  -8 of 13"},
+    {">]][", 34, "0x00000022  FORM LWO2 > LAYR 0 \"\"  -8 of 18"},
+    {">>[", 12, "0x0000000C  FORM LWO2 > TAGS 2 tags  -8 of 13"},
     {"<", 0, "0x00000000  FORM LWO2  -8 of 360"},
     {">]]]]]]]", 208, "0x000000D0  FORM LWO2 > ENVL  -8 of 24"},
     {">]]]]]]]>", 218, "0x000000DA  FORM LWO2 > ENVL > TYPE  -6 of 2"},
@@ -48,8 +48,8 @@ const ChunkKeys kChunkKeys[] = {
     {">]]]]]]]]>]]>", 296, "0x00000128  FORM LWO2 > SURF \"Default\" > BLOK > IMAP  -6 of 20"},
     {">]]]]]]]]>]]><", 290, "0x00000122  FORM LWO2 > SURF \"Default\" > BLOK  -6 of 72"},
     {">]]]]]]]]>]]><<<", 0, "0x00000000  FORM LWO2  -8 of 360"},
-    {"}", 12, "0x0000000C  FORM LWO2 > TAGS  -8 of 13"},
-    {"}}}}}}}}", 186, "0x000000BA  FORM LWO2 > CLIP > STIL  -6 of 16"},
+    {"}", 12, "0x0000000C  FORM LWO2 > TAGS 2 tags  -8 of 13"},
+    {"}}}}}}}}", 186, "0x000000BA  FORM LWO2 > CLIP > STIL \"images/wood.png\"  -6 of 16"},
     {"}}}}}}}}}}}}}}}}}}}}}}", 348,
      "0x0000015C  FORM LWO2 > SURF \"Default\" > BLOK > TMAP > SIZE  -6 of 14"},
 };
@@ -73,10 +73,11 @@ TEST_F(InfoRowTest, SearchHitAndJumpMoveTheRowToo) {
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, path);
     sim::changeText(viewerControl(panel, kSearchField), "PNTS");
-    EXPECT_EQ(rowLine(panel, 1), "0x0000003C  FORM LWO2 > PNTS  -8 of 36");
+    EXPECT_EQ(rowLine(panel, 1), "0x0000003C  FORM LWO2 > PNTS 3 points  -8 of 36");
     jumpTo(panel, 65);
-    EXPECT_EQ(rowLine(panel, 1), "0x00000041  FORM LWO2 > PNTS  -3 of 36");
-    EXPECT_EQ(rowLine(panel, 2),
+    EXPECT_EQ(rowLine(panel, 1), "0x00000041  FORM LWO2 > PNTS 3 points  -3 of 36");
+    EXPECT_EQ(rowLine(panel, 2), "Field    PNTS size = 36");
+    EXPECT_EQ(rowLine(panel, 3),
               "Intel    s16 0 u16 0 s32 69468160 u32 69468160 f32 1.92781074e-36");
     return 0;
   });

@@ -64,9 +64,10 @@ class ListingPrintTest : public ViewerTest {
 TEST_F(ListingPrintTest, ChunkTreeListsEveryChunkAndTheKeyVisitsExactlyThoseHeaders) {
   const std::string path = writeTestFile("object.lwo", objectBytes());
   const std::vector<std::string> expected = {
-      "0 FORM 150 LWO2",           "  12 TAGS 5",       "  26 PNTS 24",        "  58 POLS 9",
-      "  76 SURF 74 \"Wo\\\"od\"", "    92 COLR 14",    "    112 BLOK 40",     "      118 IMAP 10",
-      "        126 ENAB 2",        "      134 TMAP 18", "        140 SIZE 12",
+      "0 FORM 150 LWO2",   "  12 TAGS 5 1 tag",         "  26 PNTS 24 2 points",
+      "  58 POLS 9 FACE",  "  76 SURF 74 \"Wo\\\"od\"", "    92 COLR 14",
+      "    112 BLOK 40",   "      118 IMAP 10",         "        126 ENAB 2",
+      "      134 TMAP 18", "        140 SIZE 12",
   };
   std::vector<int64_t> visited;
   runViewer([&](sim::Panel& panel) {
@@ -92,10 +93,10 @@ TEST_F(ListingPrintTest, OnlyKeepsTheChunksOfTheIdsUnderTheChunksThatHoldThem) {
     const char* only;
     std::vector<std::string> lines;
   } cases[] = {
-      {"a top-level ID", "PNTS", {"0 FORM 150 LWO2", "  26 PNTS 24"}},
+      {"a top-level ID", "PNTS", {"0 FORM 150 LWO2", "  26 PNTS 24 2 points"}},
       {"two IDs, the second deep",
        "TAGS,ENAB",
-       {"0 FORM 150 LWO2", "  12 TAGS 5", "  76 SURF 74 \"Wo\\\"od\"", "    112 BLOK 40",
+       {"0 FORM 150 LWO2", "  12 TAGS 5 1 tag", "  76 SURF 74 \"Wo\\\"od\"", "    112 BLOK 40",
         "      118 IMAP 10", "        126 ENAB 2"}},
       {"siblings share the chunks that hold them",
        "IMAP,TMAP",

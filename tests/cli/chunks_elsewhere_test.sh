@@ -89,6 +89,13 @@ def walk(data, start, end, rules, depth, lines):
         tag = data[at + id_at:at + id_at + 4]
         size = struct.unpack(order + "I", data[at + size_at:at + size_at + 4])[0]
         line, problems = "  " * depth + "%d %s %d" % (at, ident(tag), size), []
+        # What the first bytes tell of a PNG's image and a WAV's sound.
+        head = data[at + header:min(at + header + size, end, len(data))]
+        if rules is PNG and tag == b"IHDR" and len(head) >= 8:
+            line += " %d x %d" % struct.unpack(">II", head[:8])
+        if rules is RIFF and tag == b"fmt " and len(head) >= 8:
+            channels, rate = struct.unpack("<HI", head[2:8])
+            line += " %d channel%s %d Hz" % (channels, "" if channels == 1 else "s", rate)
         data_end = at + header + size
         body_end = data_end + trailer
         next_at = body_end + (size & 1 if pad else 0)

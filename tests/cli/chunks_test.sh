@@ -72,10 +72,10 @@ while IFS='|' read -r name file options status; do
 done <<'CASES'
 a WAV from Python's wave module|tone.wav||0
 0 RIFF 46 WAVE
-  12 fmt\x20 16
+  12 fmt\x20 16 1 channel 8000 Hz
   36 data 10
 #a PNG from zlib and struct|grey.png||0
-8 IHDR 13
+8 IHDR 13 2 x 2
 33 IDAT 14
 59 IEND 0
 #a GLB with its chunks padded and not|model.glb||0
@@ -92,9 +92,9 @@ a WAV from Python's wave module|tone.wav||0
   52 BIN\x00 7 ! runs past its parent, length not a multiple of 4
 #a LightWave object with a surface and its block|box.lwo||0
 0 FORM 150 LWO2
-  12 TAGS 5
-  26 PNTS 24
-  58 POLS 9
+  12 TAGS 5 1 tag
+  26 PNTS 24 2 points
+  58 POLS 9 FACE
   76 SURF 74 "Wood"
     92 COLR 14
     112 BLOK 40
@@ -104,20 +104,20 @@ a WAV from Python's wave module|tone.wav||0
         140 SIZE 12
 #an older LightWave object|old.lwo||0
 0 FORM 48 LWOB
-  12 PNTS 12
+  12 PNTS 12 1 point
   32 SURF 16 "Plain"
     46 COLR 4
 #a PNG with one CRC byte changed|crc.png||0
-8 IHDR 13 ! CRC mismatch
+8 IHDR 13 2 x 2 ! CRC mismatch
 33 IDAT 14
 59 IEND 0
 #the changed PNG checked|crc.png|--check|1
-8 IHDR 13 ! CRC mismatch
+8 IHDR 13 2 x 2 ! CRC mismatch
 33 IDAT 14
 59 IEND 0
 #a WAV cut short|cut.wav|--check|1
 0 RIFF 46 WAVE ! runs past the end of the file
-  12 fmt\x20 16
+  12 fmt\x20 16 1 channel 8000 Hz
   36 data 10 ! runs past the end of the file
 #bytes left over after the last chunk|leftover.iff|--check|1
 0 FORM 35 ILBM
@@ -171,7 +171,7 @@ expect_text "several files: each tree under its name" "$actual" "$scratch/odd.if
   12 AAAA 5 ! pad byte missing
 $scratch/old.lwo:
 0 FORM 48 LWOB
-  12 PNTS 12
+  12 PNTS 12 1 point
   32 SURF 16 \"Plain\"
     46 COLR 4"
 grep -q "^hexlume chunks: cannot find $scratch/missing.lwo" "$scratch/err" ||
@@ -180,7 +180,7 @@ grep -q "^hexlume chunks: cannot find $scratch/missing.lwo" "$scratch/err" ||
 if [ "$platform" = linux ]; then
   expect_text "standard input listed as -" "$("$hexlume" chunks - "$scratch/odd.iff" <"$scratch/old.lwo")" "-:
 0 FORM 48 LWOB
-  12 PNTS 12
+  12 PNTS 12 1 point
   32 SURF 16 \"Plain\"
     46 COLR 4
 $scratch/odd.iff:
@@ -193,7 +193,7 @@ expect_equal "several files: no chunks in one is status 1" "$?" 1
 # --only: the chunks of those IDs, each under the chunks that hold it.
 expect_text "--only keeps the IDs and what holds them" \
   "$("$hexlume" chunks "$scratch/box.lwo" --only PNTS,SIZE 2>&1)" "0 FORM 150 LWO2
-  26 PNTS 24
+  26 PNTS 24 2 points
   76 SURF 74 \"Wood\"
     112 BLOK 40
       134 TMAP 18

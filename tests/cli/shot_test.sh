@@ -19,7 +19,7 @@ expected_canvas() {  # TYPE ORDER START
 
 facts() {  # MOD SLIDER START: the start's values come from the bytes alone
   printf 'size: %s\ndate: %s\nmod: %s\nslider: %s\n' "$size" "$date" "$1" "$2"
-  printf 'chunk: \nvalues intel: %s\nvalues motorola: %s\n' "$(expected_values "$data" "$3" intel)" \
+  printf 'chunk: \nfield: \nvalues intel: %s\nvalues motorola: %s\n' "$(expected_values "$data" "$3" intel)" \
     "$(expected_values "$data" "$3" motorola)"
 }
 

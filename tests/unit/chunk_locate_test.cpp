@@ -23,15 +23,15 @@ TEST(ChunkLine, ShowsThePathTheOffsetInTheDataAndItsSize) {
   } cases[] = {
       {0, "FORM LWO2  -8 of 360"},
       {8, "FORM LWO2  +0 of 360"},
-      {12, "FORM LWO2 > TAGS  -8 of 13"},
-      {33, "FORM LWO2 > TAGS  +13 of 13"},  // the pad byte
-      {182, "FORM LWO2 > CLIP  +0 of 26"},  // the clip's index
-      {192, "FORM LWO2 > CLIP > STIL  +0 of 16"},
+      {12, "FORM LWO2 > TAGS 2 tags  -8 of 13"},
+      {33, "FORM LWO2 > TAGS 2 tags  +13 of 13"},  // the pad byte
+      {182, "FORM LWO2 > CLIP  +0 of 26"},         // the clip's index
+      {192, "FORM LWO2 > CLIP > STIL \"images/wood.png\"  +0 of 16"},
       {250, "FORM LWO2 > SURF \"Default\"  +2 of 120"},
       {302, "FORM LWO2 > SURF \"Default\" > BLOK > IMAP  +0 of 20"},
       {310, "FORM LWO2 > SURF \"Default\" > BLOK > IMAP > CHAN  +0 of 4"},
       {367, "FORM LWO2 > SURF \"Default\" > BLOK > TMAP > SIZE  +13 of 14"},
-      {12, "FORM LWO2 > TAGS  -8 of 13"},  // back up after the deepest
+      {12, "FORM LWO2 > TAGS 2 tags  -8 of 13"},  // back up after the deepest
   };
   ViewedChunks viewed(lwo2Object());
   for (const auto& c : cases) EXPECT_EQ(spotLine(c.position), c.line) << c.position;
@@ -142,13 +142,13 @@ TEST(ChunkLine, UnreadableFileIsAFailureNotAnAnswer) {
 
 TEST(ChunkLine, FollowsTheFileWhenItChanges) {
   ViewedChunks viewed(lwo2Object());
-  EXPECT_EQ(spotLine(20), "FORM LWO2 > TAGS  +0 of 13");
+  EXPECT_EQ(spotLine(20), "FORM LWO2 > TAGS 2 tags  +0 of 13");
   std::ofstream(viewed.path(), std::ios::binary | std::ios::trunc)
       << iff("FORM", "LWO2" + iff("PNTS", std::string(24, '\0')));
   FileFacts facts;
   ASSERT_TRUE(measureFile(viewer.fileDescriptor, &facts));
   viewer.fileSize = facts.size;
-  EXPECT_EQ(spotLine(20), "FORM LWO2 > PNTS  +0 of 24");
+  EXPECT_EQ(spotLine(20), "FORM LWO2 > PNTS 2 points  +0 of 24");
 }
 
 enum Move { kNext, kPrevious, kInner, kOuter, kFollowing };

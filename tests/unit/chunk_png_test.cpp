@@ -45,7 +45,7 @@ TEST(ChunkPng, FileWrittenByLibpngHasItsChunksAndNoProblems) {
   ViewedChunks viewed(bytes);
   const std::vector<std::string> lines = walkLines();
   ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "8 IHDR 13");
+  EXPECT_EQ(lines[0], "8 IHDR 13 5 x 3");
   EXPECT_EQ(lines[1], "33 tEXt 22");
   EXPECT_EQ(lines.back(), std::to_string(bytes.size() - 12) + " IEND 0");
   for (const std::string& line : lines) {
@@ -73,10 +73,10 @@ TEST(ChunkPng, ChangedCrcByteIsFoundAndTheWalkGoesOn) {
   ViewedChunks changed(bytes, "changed.png");
   std::vector<std::string> lines = walkLines();
   ASSERT_EQ(lines.size(), cleanLines.size());
-  EXPECT_EQ(lines[0], "8 IHDR 13 ! CRC mismatch");
+  EXPECT_EQ(lines[0], "8 IHDR 13 5 x 3 ! CRC mismatch");
   lines[0] = cleanLines[0];
   EXPECT_EQ(lines, cleanLines);
-  EXPECT_EQ(spotLine(31), "IHDR  +15 of 13 ! CRC mismatch");
+  EXPECT_EQ(spotLine(31), "IHDR 5 x 3  +15 of 13 ! CRC mismatch");
   EXPECT_EQ(spotLine(40), "tEXt  -1 of 22");
 }
 

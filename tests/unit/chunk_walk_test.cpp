@@ -17,14 +17,14 @@ TEST(ChunkWalk, LightWaveObjectShowsEverySubChunkWithItsOffsetAndSize) {
   ViewedChunks viewed(lwo2Object());
   EXPECT_EQ(walkLines(), (Lines{
                              "0 FORM 360 LWO2",
-                             "  12 TAGS 13",
-                             "  34 LAYR 18",
-                             "  60 PNTS 36",
+                             "  12 TAGS 13 2 tags",
+                             "  34 LAYR 18 0 \"\"",
+                             "  60 PNTS 36 3 points",
                              "  104 BBOX 24",
-                             "  136 POLS 13",
-                             "  158 PTAG 8",
+                             "  136 POLS 13 FACE",
+                             "  158 PTAG 8 SURF",
                              "  174 CLIP 26",
-                             "    186 STIL 16",
+                             "    186 STIL 16 \"images/wood.png\"",
                              "  208 ENVL 24",
                              "    218 TYPE 2",
                              "    226 KEY\\x20 7",
@@ -50,7 +50,7 @@ TEST(ChunkWalk, OlderObjectHasOneSurfaceNameAndTwoByteSubChunks) {
                                       iff("POLS", bigEndian(3, 2) + std::string(8, '\0')) + surf));
   EXPECT_EQ(walkLines(), (Lines{
                              "0 FORM 100 LWOB",
-                             "  12 PNTS 12",
+                             "  12 PNTS 12 1 point",
                              "  32 SRFS 6",
                              "  46 POLS 10",
                              "  64 SURF 36 \"Wood\"",
@@ -60,10 +60,34 @@ TEST(ChunkWalk, OlderObjectHasOneSurfaceNameAndTwoByteSubChunks) {
                          }));
 }
 
-TEST(ChunkWalk, NewestObjectIsWalkedAtItsTopLevelOnly) {
+TEST(ChunkWalk, NewestObjectHasItsFormsWalkedToEveryDepthAndBlankIdsAsChunks) {
+  ViewedChunks viewed(lwo3Object());
+  EXPECT_EQ(walkLines(), (Lines{
+                             "0 FORM 138 LWO3",
+                             "  12 TAGS 6 1 tag",
+                             "  26 PNTS 12 1 point",
+                             "  46 FORM 92 SURF",
+                             "    58 \\x20\\x20\\x20\\x20 8",
+                             "    74 COLR 14",
+                             "    96 FORM 42 NODS",
+                             "      108 FORM 30 NROT",
+                             "        120 \\x20\\x20\\x20\\x20 6",
+                             "        134 VERS 4",
+                         }));
+}
+
+TEST(ChunkWalk, LayeredObjectOfLightWave5IsReadAsAnOlderObject) {
   ViewedChunks viewed(
-      iff("FORM", "LWO3" + iff("TAGS", name("A")) + iff("SURF", iff("FORM", "NODE"))));
-  EXPECT_EQ(walkLines(), (Lines{"0 FORM 34 LWO3", "  12 TAGS 2", "  22 SURF 12"}));
+      iff("FORM", "LWLO" + iff("LAYR", bigEndian(1, 2) + bigEndian(0, 2) + name("Base")) +
+                      iff("PNTS", std::string(12, '\0')) +
+                      iff("SURF", name("Wood") + sub("FLAG", bigEndian(4, 2)))));
+  EXPECT_EQ(walkLines(), (Lines{
+                             "0 FORM 64 LWLO",
+                             "  12 LAYR 10 1 \"Base\"",
+                             "  30 PNTS 12 1 point",
+                             "  50 SURF 14 \"Wood\"",
+                             "    64 FLAG 2",
+                         }));
 }
 
 TEST(ChunkWalk, AnyFormTypeAndNestedListsAreWalked) {
@@ -88,7 +112,7 @@ TEST(ChunkWalk, WaveFileIsReadLittleEndianWithItsListAndPadByte) {
                                        riff("data", std::string(6, '\0'))));
   EXPECT_EQ(walkLines(), (Lines{
                              "0 RIFF 68 WAVE",
-                             "  12 fmt\\x20 16",
+                             "  12 fmt\\x20 16 1 channel 8000 Hz",
                              "  36 LIST 18 INFO",
                              "    48 ISFT 5",
                              "  62 data 6",
@@ -224,9 +248,10 @@ TEST(ChunkWalk, UnreadableBytesEndTheWalkAsAFailureAfterTheChunksBeforeThem) {
   setFileCall("readAt", asFileCall(readFailingAtBadSpot));
   const Lines lines = walkLines();
   setFileCall("readAt", nullptr);
-  EXPECT_EQ(lines, (Lines{"0 FORM 360 LWO2", "  12 TAGS 13", "  34 LAYR 18", "  60 PNTS 36",
-                          "  104 BBOX 24", "  136 POLS 13", "  158 PTAG 8", "  174 CLIP 26",
-                          "    186 STIL 16", "(read failed)"}));
+  EXPECT_EQ(lines,
+            (Lines{"0 FORM 360 LWO2", "  12 TAGS 13 2 tags", "  34 LAYR 18 0 \"\"",
+                   "  60 PNTS 36 3 points", "  104 BBOX 24", "  136 POLS 13 FACE",
+                   "  158 PTAG 8 SURF", "  174 CLIP 26", "    186 STIL 16", "(read failed)"}));
 }
 
 }  // namespace

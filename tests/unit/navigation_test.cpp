@@ -1,10 +1,9 @@
-#include "panel/page_moves.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
+#include "panel/page_moves.h"
 #include "render/offset_text.h"
 
 TEST(JumpNumber, ReadsSignedDecimalAndIgnoresTheRest) {
