@@ -200,7 +200,7 @@ expect_text "--only keeps the IDs and what holds them" \
         140 SIZE 12"
 expect_text "--only names an ID without its trailing blank" \
   "$("$hexlume" chunks "$scratch/tone.wav" --only fmt 2>&1)" "0 RIFF 46 WAVE
-  12 fmt\\x20 16"
+  12 fmt\\x20 16 1 channel 8000 Hz"
 "$hexlume" chunks >/dev/null 2>&1
 expect_equal "no file given" "$?" 2
 
