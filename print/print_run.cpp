@@ -17,7 +17,7 @@ constexpr char kPrintIncomplete[] = "Couldn't read; print incomplete";
 constexpr char kNoChunkHere[] = "No chunk holds the position in";
 
 // The bytes the dump's range covers: the page, the whole file, or the
-// chunk that holds the position, its header and what follows its data
+// chunk that holds the reading point, its header and what follows its data
 // (a pad byte, PNG's CRC) included. False when there is no such chunk.
 static bool findDumpRange(int64_t* offset, int64_t* count) {
   switch (viewer.printRange) {
@@ -26,9 +26,8 @@ static bool findDumpRange(int64_t* offset, int64_t* count) {
       *count = viewedExtent();
       return true;
     case kPrintChunk: {
-      // When the position becomes a reading point of its own, the chunk is the one holding that.
       ChunkSpot spot;
-      if (!locateChunks(viewer.position, &spot) || spot.depth == 0) {
+      if (!locateChunks(viewer.readingPoint, &spot) || spot.depth == 0) {
         if (chunkReadFailed())
           reportReadFailure(kCouldNotRead);
         else

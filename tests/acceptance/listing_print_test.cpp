@@ -248,6 +248,16 @@ TEST_F(ListingPrintTest, ChunkRangeDumpsTheChunkThatHoldsThePosition) {
       return text;
     }()) << row.position;
   }
+  // The reading point, two rows down from the page's first byte, is in the second chunk.
+  runViewer([&](sim::Panel& panel) {
+    openInViewer(panel, path);
+    sim::pressKey(panel, 'v');
+    sim::pressKey(panel, 'v');
+    printListing(panel, kRangeChunk);
+    EXPECT_EQ(shownOffset(panel), 0);
+    return 0;
+  });
+  EXPECT_EQ(std::stoll(linesOf(outputPath).at(1)), 24);
   runViewer([&](sim::Panel& panel) {
     openInViewer(panel, writeTestFile("text.txt", "no chunks"));
     printListing(panel, kRangeChunk);
