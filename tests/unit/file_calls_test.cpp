@@ -239,7 +239,7 @@ TEST_F(UnreadableFile, ReadBrokenOffByASignalIsTriedAgain) {
   makeFile(2000);
   interrupted = false;
   ASSERT_TRUE(setFileCall("readAt", asFileCall(readInterruptedOnce)));
-  view([this](sim::Panel& panel) { EXPECT_EQ(shownRows(panel), 32); });
+  view([](sim::Panel& panel) { EXPECT_EQ(shownRows(panel), 32); });
   EXPECT_TRUE(interrupted);
   EXPECT_TRUE(boxes().empty());
 }
