@@ -15,10 +15,10 @@
 
 #include "chunks/chunk_locate.h"
 #include "chunks/chunk_reader.h"
+#include "chunks/chunk_walk.h"
 #include "chunks/field_reader.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
-#include "tests/chunk_tree.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static Chunk chunks[kChunksChecked];
   int count = 0;
-  ChunkWalk walk;
-  if (startChunkWalk(&walk)) {
+  if (startChunkWalk()) {
     int depth;
-    while (count < kChunksChecked && nextChunkInWalk(&walk, &chunks[count], &depth)) ++count;
+    for (const Chunk* chunk; count < kChunksChecked && (chunk = walkToNextChunk(&depth));)
+      chunks[count++] = *chunk;
   }
   // Places the input picks, from its last bytes, and capacities from 1 up.
   size_t pick = size;
