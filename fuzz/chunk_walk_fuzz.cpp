@@ -3,8 +3,6 @@
 // its own header, at the depth the walk gives, and the moves between
 // siblings and on to the following chunk go where the walk's order says. The file is a real one in
 // memory (memfd), opened by the viewer's own opening.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "chunks/chunk_reader.h"
 #include "chunks/chunk_text.h"
 #include "chunks/chunk_walk.h"
+#include "fuzz/viewed_input.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -49,17 +48,7 @@ int64_t sibling(const std::vector<Walked>& walked, size_t at, int step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static int descriptor = memfd_create("viewed", 0);
-  if (descriptor < 0 || ftruncate(descriptor, 0) != 0) std::abort();
-  if (size > 0 && pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-  static char name[32];
-  std::snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
-  FileFacts facts;
-  viewer.fileDescriptor = openViewedFile(name, &facts);
-  if (viewer.fileDescriptor < 0) std::abort();
-  viewer.fileSize = facts.size;
-  viewer.fileModified = facts.modified;
-  forgetChunks();
+  viewInput(data, size);
 
   static std::vector<Walked> walked;
   walked.clear();

@@ -4,8 +4,6 @@
 // capacities of every size; then the record keys forwards and back, which
 // must go where each other says. The file is a real one in memory (memfd),
 // opened by the viewer's own opening.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "chunks/chunk_reader.h"
 #include "chunks/chunk_walk.h"
 #include "chunks/field_reader.h"
+#include "fuzz/viewed_input.h"
 #include "state/viewed_file.h"
 #include "state/viewer_state.h"
 
@@ -67,18 +66,7 @@ void stepRecords(int64_t offset, const Chunk& chunk) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static int descriptor = memfd_create("viewed", 0);
-  if (descriptor < 0 || ftruncate(descriptor, 0) != 0) std::abort();
-  if (size > 0 && pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-  static char name[32];
-  std::snprintf(name, sizeof name, "/proc/self/fd/%d", descriptor);
-  FileFacts facts;
-  viewer.fileDescriptor = openViewedFile(name, &facts);
-  if (viewer.fileDescriptor < 0) std::abort();
-  viewer.fileSize = facts.size;
-  viewer.fileModified = facts.modified;
-  viewer.fileIdentity = facts.identity;
-  forgetChunks();
+  viewInput(data, size);
 
   static Chunk chunks[kChunksChecked];
   int count = 0;
